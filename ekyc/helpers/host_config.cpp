@@ -1,0 +1,135 @@
+#include "ekyc/helpers/host_config.h"
+
+#include "ekyc/helpers/app_config.h"
+#include "ekyc/helpers/log.h"
+#include "ekyc/platform/host_bridge/method_channel.h"
+#include "ekyc/platform/platform.h"
+#include "ekyc/platform/services.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace ekyc::HostConfig {
+namespace {
+
+using Json = nlohmann::json;
+
+/// The configuration as the host wrote it; each field absent unless given with the right kind.
+struct HostConfiguration
+{
+    std::optional<QString> partnerCode;
+    std::optional<QString> color;
+    std::optional<QString> deviceType;
+    std::optional<QString> logo;
+    std::optional<QString> referralCode;
+    std::optional<QString> campaignId;
+    std::optional<double> logoRatio;
+    std::optional<QString> env;
+};
+
+std::optional<QString> readText(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw std::runtime_error(std::string("config key \"") + key + "\" is not a text");
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<double> readRatio(const Json &object)
+{
+    const auto it = object.find("logo_ratio");
+    if (it == object.end() || it->is_null())
+        return std::nullopt;
+    if (it->is_number())
+        return it->get<double>();
+    // Anything else the host sends here is taken as the neutral ratio.
+    return 1.0;
+}
+
+HostConfiguration decode(const QVariant &reply)
+{
+    if (reply.typeId() != QMetaType::QString)
+        throw std::runtime_error("config reply is not a text");
+    const Json object = Json::parse(reply.toString().toStdString());
+    if (!object.is_object())
+        throw std::runtime_error("config reply is not a JSON object");
+    HostConfiguration config;
+    config.partnerCode = readText(object, "partner_code");
+    config.color = readText(object, "color");
+    config.deviceType = readText(object, "device_type");
+    config.logo = readText(object, "logo");
+    config.referralCode = readText(object, "referral_code");
+    config.campaignId = readText(object, "campaign_id");
+    config.logoRatio = readRatio(object);
+    config.env = readText(object, "env");
+    return config;
+}
+
+QString describe(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (!value.isValid())
+        return QStringLiteral("null");
+    QString text;
+    QDebug(&text).noquote() << value;
+    return text;
+}
+
+QVariantMap dataArgument(const QString &data)
+{
+    return {{QStringLiteral("data"), data}};
+}
+
+} // namespace
+
+QCoro::Task<> getConfig(const Services &services,
+                        std::function<void(const QString &)> setPartnerCode,
+                        std::function<void()> rebuild)
+{
+    Log(QStringLiteral("EKYC SET-CONFIG start version 1.0.4"));
+    MethodChannel channel(services.host, QStringLiteral("config"));
+    const MethodResult result = co_await channel.invokeMethod(QStringLiteral("set_config"));
+    if (result.kind != MethodResult::Kind::Success)
+        co_return;
+
+    Log(QStringLiteral("SET-CONFIG result ") + describe(result.value));
+    try {
+        const HostConfiguration config = decode(result.value);
+        setPartnerCode(config.partnerCode.value_or(QString()));
+        services.config.setConfig(config.logo, config.color, config.deviceType, config.partnerCode,
+                                  config.referralCode, config.campaignId, config.logoRatio,
+                                  config.env);
+    } catch (const std::exception &error) {
+        Log(QString::fromUtf8(error.what()));
+    }
+    rebuild();
+}
+
+QCoro::Task<> onStepOneBackPressed(const Services &services)
+{
+    if (!services.platform.isIOS()) {
+        services.platform.closeModuleView();
+        co_return;
+    }
+    MethodChannel channel(services.host, QStringLiteral("close"));
+    const MethodResult result = co_await channel.invokeMethod(
+        QStringLiteral("close"), dataArgument(QStringLiteral("EKyc Closing")));
+    // Any other reply, or a failed call, leaves closing to the host.
+    if (result.kind == MethodResult::Kind::Success && result.value.typeId() == QMetaType::QString &&
+        result.value.toString() == u"true")
+        services.platform.closeModuleView();
+}
+
+void sendSuccess(const Services &services, const QString &finishJson)
+{
+    [](HostMessenger &host, QVariantMap argument) -> QCoro::Task<> {
+        MethodChannel channel(host, QStringLiteral("success"));
+        co_await channel.invokeMethod(QStringLiteral("success"), std::move(argument));
+    }(services.host, dataArgument(finishJson));
+}
+
+} // namespace ekyc::HostConfig

@@ -1,0 +1,42 @@
+#include "ekyc/helpers/toast_helper.h"
+
+#include "ekyc/helpers/app_config.h"
+#include "ekyc/helpers/app_func.h"
+#include "ekyc/platform/navigator.h"
+
+#include <QPointer>
+
+namespace ekyc {
+
+ToastHelper::ToastHelper(AppConfig &config, Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_config(config)
+    , m_clock(clock)
+{}
+
+void ToastHelper::show(const QString &message, bool error)
+{
+    isShowing = true;
+    Navigator &navigator = m_config.getBuildContext();
+    // One flag for all toasts: when a second toast opens before the first timer ends, that timer
+    // closes the top sheet (the second toast) and the first stays until it is dismissed.
+    AppFunc::setTimeout(
+        m_clock,
+        [this, &navigator] {
+            if (isShowing) {
+                isShowing = false;
+                navigator.pop();
+            }
+        },
+        displayMs);
+    const QVariantMap properties{{QStringLiteral("message"), message},
+                                 {QStringLiteral("error"), error}};
+    [](QPointer<ToastHelper> self, Navigator &nav, QVariantMap sheet) -> QCoro::Task<> {
+        co_await nav.showPopup(QUrl(QStringLiteral("qrc:/EKyc/Main/EKycToast.qml")),
+                               std::move(sheet));
+        if (self)
+            self->isShowing = false;
+    }(this, navigator, properties);
+}
+
+} // namespace ekyc

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import EKyc
+
+// Module-wide loading layer: grey at 40 %, a spinner in the middle; swallows taps and back.
+Rectangle {
+    id: layer
+    visible: LoadingOverlay.visible
+    color: Qt.rgba(0.5, 0.5, 0.5, 0.4)
+    Accessible.role: Accessible.Indicator
+    Accessible.name: "Đang tải"
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        preventStealing: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: layer.visible
+    }
+
+    Keys.onReleased: event => {
+        if (event.key === Qt.Key_Back)
+            event.accepted = true
+    }
+    onVisibleChanged: if (visible) forceActiveFocus()
+}

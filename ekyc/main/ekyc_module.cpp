@@ -1,0 +1,195 @@
+#include "ekyc/main/ekyc_module.h"
+
+#include "ekyc/helpers/app_config.h"
+#include "ekyc/helpers/app_data.h"
+#include "ekyc/helpers/clock.h"
+#include "ekyc/helpers/event_helper.h"
+#include "ekyc/helpers/log.h"
+#include "ekyc/helpers/toast_helper.h"
+#include "ekyc/main/host_actions.h"
+#include "ekyc/main/screen_table.h"
+#include "ekyc/main/state_registry.h"
+#include "ekyc/platform/build_settings.h"
+#include "ekyc/platform/camera/camera_service.h"
+#include "ekyc/platform/dialog_service.h"
+#include "ekyc/platform/loading_overlay.h"
+#include "ekyc/platform/navigator.h"
+#include "ekyc/platform/platform.h"
+#include "ekyc/platform/services.h"
+#include "ekyc/platform/url_launcher.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <mutex>
+
+Q_IMPORT_QML_PLUGIN(EKyc_MainPlugin)
+
+namespace ekyc {
+
+struct EKycModule::Parts
+{
+    Parts(const ModuleEnvironment &environment, BuildSettings buildSettings)
+        : settings(std::move(buildSettings))
+        , config(settings.defaultLogoUrl, environment.platform, environment.cameras)
+        , dialogs(navigator)
+        , toasts(config, clock)
+        , events(environment.host)
+        , services{config,
+                   data,
+                   clock,
+                   navigator,
+                   dialogs,
+                   toasts,
+                   overlay,
+                   environment.platform,
+                   environment.urls,
+                   environment.cameras,
+                   environment.host,
+                   events,
+                   network,
+                   settings}
+        , registry(services)
+        , hostActions(services, registry)
+    {}
+
+    BuildSettings settings;
+    QtClock clock;
+    AppConfig config;
+    AppData data;
+    Navigator navigator;
+    DialogService dialogs;
+    ToastHelper toasts;
+    LoadingOverlay overlay;
+    EventHelper events;
+    QNetworkAccessManager network;
+    Services services;
+    StateRegistry registry;
+    HostActions hostActions;
+};
+
+EKycModule::EKycModule(ModuleEnvironment environment, BuildSettings settings, QObject *parent)
+    : QObject(parent)
+    , m_parts(std::make_unique<Parts>(environment, std::move(settings)))
+{
+    // Redirects stay on the same scheme rules as Qt's default; TLS verification is never relaxed.
+    m_parts->network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    registerScreens(m_parts->navigator);
+}
+
+EKycModule::~EKycModule()
+{
+    if (m_root)
+        delete m_root.data();
+}
+
+void EKycModule::prepareApplication()
+{
+    // The screens are drawn for the plain Basic style; the desktop default would be Fusion.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+const Services &EKycModule::services() const
+{
+    return m_parts->services;
+}
+
+StateRegistry &EKycModule::registry()
+{
+    return m_parts->registry;
+}
+
+Navigator &EKycModule::navigator()
+{
+    return m_parts->navigator;
+}
+
+namespace {
+
+constexpr const char *moduleProperty = "_ekycModule";
+
+EKycModule &moduleOf(QQmlEngine *engine)
+{
+    auto *module = qobject_cast<EKycModule *>(engine->property(moduleProperty).value<QObject *>());
+    Q_ASSERT_X(module, "EKyc", "a module singleton was requested from an engine without a module");
+    return *module;
+}
+
+template <typename Service> void registerService(const char *name, Service &(*find)(EKycModule &))
+{
+    qmlRegisterSingletonType<Service>(
+        "EKyc", 1, 0, name, [find](QQmlEngine *engine, QJSEngine *) -> QObject * {
+            Service *service = &find(moduleOf(engine));
+            QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
+            return service;
+        });
+}
+
+} // namespace
+
+void EKycModule::registerQmlTypes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        StateRegistry::registerWithQml(
+            "EKyc", [](QQmlEngine *engine) -> StateRegistry::BasicStateRegistry & {
+                return moduleOf(engine).registry();
+            });
+        registerService<AppConfig>("AppConfig",
+                                   [](EKycModule &m) -> AppConfig & { return m.m_parts->config; });
+        registerService<Navigator>(
+            "Navigator", [](EKycModule &m) -> Navigator & { return m.m_parts->navigator; });
+        registerService<ToastHelper>(
+            "ToastHelper", [](EKycModule &m) -> ToastHelper & { return m.m_parts->toasts; });
+        registerService<LoadingOverlay>(
+            "LoadingOverlay", [](EKycModule &m) -> LoadingOverlay & { return m.m_parts->overlay; });
+        registerService<EventHelper>(
+            "EventHelper", [](EKycModule &m) -> EventHelper & { return m.m_parts->events; });
+        registerService<Platform>(
+            "Platform", [](EKycModule &m) -> Platform & { return m.m_parts->services.platform; });
+        registerService<HostActions>(
+            "HostActions", [](EKycModule &m) -> HostActions & { return m.m_parts->hostActions; });
+        registerService<UrlLauncher>(
+            "UrlLauncher", [](EKycModule &m) -> UrlLauncher & { return m.m_parts->services.urls; });
+    });
+}
+
+QCoro::Task<QQuickItem *> EKycModule::start(QQmlEngine &engine, QQuickItem &container)
+{
+    const CameraListResult listed = co_await m_parts->services.cameras.availableCameras();
+    if (listed.error)
+        Log(QStringLiteral("Error in fetching the cameras: ") + *listed.error);
+    else
+        m_cameras = listed.cameras;
+
+    Parts &parts = *m_parts;
+    registerQmlTypes();
+    engine.setProperty(moduleProperty, QVariant::fromValue<QObject *>(this));
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/EKyc/Main/EKycRoot.qml")));
+    QObject *created = component.beginCreate(engine.rootContext());
+    auto *root = qobject_cast<QQuickItem *>(created);
+    if (!root) {
+        Log(QStringLiteral("EKycRoot could not be built: ") + component.errorString());
+        delete created;
+        co_return nullptr;
+    }
+    root->setParentItem(&container);
+    root->setParent(&container);
+    component.completeCreate();
+    m_root = root;
+
+    // The root builder: the navigation context is stored before the first screen exists, so a
+    // toast raised while step one is on screen has somewhere to go.
+    parts.config.setBuildContext(parts.navigator);
+    parts.navigator.pushScreen(QStringLiteral("EKycStepOne"),
+                               {{QStringLiteral("cameras"), camerasToVariant(m_cameras)}});
+    co_return root;
+}
+
+} // namespace ekyc

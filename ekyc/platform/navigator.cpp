@@ -1,0 +1,238 @@
+#include "ekyc/platform/navigator.h"
+
+#include "ekyc/helpers/log.h"
+
+#include <QCoro/QCoroSignal>
+#include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace ekyc {
+namespace {
+
+// QQuickStackView::Operation; the type is private, its values are stable since Qt 5.
+constexpr int stackImmediate = 0;
+constexpr int stackTransition = -1;
+
+/// Relays a popup's closed() signal (the popup type is private to Qt, so no typed connect).
+class PopupCloseRelay : public QObject
+{
+    Q_OBJECT
+public:
+    PopupCloseRelay(QObject *popup, std::function<void()> onClosed)
+        : QObject(popup)
+        , m_onClosed(std::move(onClosed))
+    {
+        connect(popup, SIGNAL(closed()), this, SLOT(relay()));
+    }
+
+private slots:
+    void relay()
+    {
+        if (m_onClosed)
+            std::exchange(m_onClosed, {})();
+    }
+
+private:
+    std::function<void()> m_onClosed;
+};
+
+} // namespace
+
+void Navigator::registerScreen(const QString &name, const QUrl &url)
+{
+    m_screens.insert(name, url);
+}
+
+void Navigator::attach(QQuickItem *stackView, QQuickItem *popupParent)
+{
+    m_stackView = stackView;
+    m_popupParent = popupParent;
+}
+
+int Navigator::transition() const
+{
+    return m_animated ? stackTransition : stackImmediate;
+}
+
+QQmlEngine *Navigator::engine() const
+{
+    return m_stackView ? qmlEngine(m_stackView) : nullptr;
+}
+
+QObject *Navigator::callStackView(const char *function, const QVariantList &arguments)
+{
+    QQmlEngine *qml = engine();
+    if (!qml)
+        return nullptr;
+    QJSValue view = qml->newQObject(m_stackView);
+    QJSValueList jsArguments;
+    for (const QVariant &argument : arguments)
+        jsArguments.append(qml->toScriptValue(argument));
+    // StackView's operations are JavaScript functions with optional arguments; invokeMethod
+    // cannot reach them.
+    const QJSValue result =
+        view.property(QString::fromLatin1(function)).callWithInstance(view, jsArguments);
+    if (result.isError()) {
+        Log(QStringLiteral("Navigator: StackView.%1 failed: %2")
+                .arg(QString::fromLatin1(function), result.toString()));
+        return nullptr;
+    }
+    return result.toQObject();
+}
+
+QObject *Navigator::createPage(const char *operation, const QString &screen,
+                               const QVariantMap &arguments)
+{
+    const auto url = m_screens.constFind(screen);
+    if (url == m_screens.cend()) {
+        Log(QStringLiteral("Navigator: no screen named %1").arg(screen));
+        return nullptr;
+    }
+    return callStackView(operation, {url->toString(), arguments, transition()});
+}
+
+QCoro::Task<QVariant> Navigator::push(QString screen, QVariantMap arguments)
+{
+    QObject *page = createPage("push", screen, arguments);
+    if (!page)
+        co_return QVariant();
+    const quint64 id = openRoute(page, false);
+    co_return co_await awaitRoute(id);
+}
+
+void Navigator::replace(QString screen, QVariantMap arguments)
+{
+    // Only the top page is replaced; a popup above it stays where it is.
+    auto top =
+        std::find_if(m_routes.rbegin(), m_routes.rend(), [](const Route &r) { return !r.popup; });
+    QObject *page = createPage(top != m_routes.rend() ? "replace" : "push", screen, arguments);
+    if (!page)
+        return;
+    if (top != m_routes.rend()) {
+        const quint64 replacedId = top->id;
+        const std::shared_ptr<RouteCompletion> replaced =
+            std::exchange(top->completion, std::make_shared<RouteCompletion>());
+        top->item = page;
+        top->id = m_nextRouteId++;
+        emit replaced->done(QVariant());
+        emit routeClosed(replacedId, QVariant());
+    } else {
+        openRoute(page, false);
+    }
+}
+
+void Navigator::pop(const QVariant &result)
+{
+    if (m_routes.empty())
+        return;
+    const Route top = m_routes.back();
+    if (top.popup) {
+        if (top.item) {
+            if (result.isValid())
+                top.item->setProperty("result", result);
+            QMetaObject::invokeMethod(top.item, "close");
+        } else {
+            closeRoute(top.id, result);
+        }
+        return;
+    }
+    if (m_routes.size() == 1) {
+        Log(QStringLiteral("Navigator: the first page cannot be popped"));
+        return;
+    }
+    callStackView("pop", {QVariant(), transition()});
+    closeRoute(top.id, result);
+}
+
+void Navigator::popToFirst()
+{
+    while (!m_routes.empty() && m_routes.back().popup)
+        pop();
+    while (m_routes.size() > 1)
+        pop();
+}
+
+QCoro::Task<QVariant> Navigator::showPopup(QUrl component, QVariantMap properties)
+{
+    QQmlEngine *qml = engine();
+    if (!qml || !m_popupParent) {
+        Log(QStringLiteral("Navigator: no root page to show %1 on").arg(component.toString()));
+        co_return QVariant();
+    }
+    QQmlComponent factory(qml, component);
+    properties.insert(QStringLiteral("parent"), QVariant::fromValue(m_popupParent.data()));
+    std::unique_ptr<QObject> popup(
+        factory.createWithInitialProperties(properties, qmlContext(m_popupParent)));
+    if (!popup) {
+        Log(QStringLiteral("Navigator: cannot create %1: %2")
+                .arg(component.toString(), factory.errorString()));
+        co_return QVariant();
+    }
+    QObject *item = popup.release();
+    item->setParent(m_popupParent); // the popup parent owns it from here on
+    const quint64 id = openRoute(item, true);
+    QPointer<QObject> guard(item);
+    new PopupCloseRelay(item, [this, id, guard] {
+        closeRoute(id, guard ? guard->property("result") : QVariant());
+        if (guard)
+            guard->deleteLater();
+    });
+    QMetaObject::invokeMethod(item, "open");
+    co_return co_await awaitRoute(id);
+}
+
+void Navigator::pushScreen(const QString &screen, const QVariantMap &arguments)
+{
+    [](Navigator *self, QString name, QVariantMap args) -> QCoro::Task<> {
+        co_await self->push(std::move(name), std::move(args));
+    }(this, screen, arguments);
+}
+
+void Navigator::replaceScreen(const QString &screen, const QVariantMap &arguments)
+{
+    replace(screen, arguments);
+}
+
+quint64 Navigator::openRoute(QObject *item, bool popup)
+{
+    const quint64 id = m_nextRouteId++;
+    m_routes.push_back({id, item, popup, std::make_shared<RouteCompletion>()});
+    emit depthChanged();
+    return id;
+}
+
+void Navigator::closeRoute(quint64 routeId, const QVariant &result)
+{
+    const auto it = std::find_if(m_routes.begin(), m_routes.end(),
+                                 [routeId](const Route &r) { return r.id == routeId; });
+    if (it == m_routes.end())
+        return;
+    const std::shared_ptr<RouteCompletion> completion = it->completion;
+    m_routes.erase(it);
+    emit depthChanged();
+    emit completion->done(result);
+    emit routeClosed(routeId, result);
+}
+
+void Navigator::closeTop(const QVariant &result)
+{
+    if (!m_routes.empty())
+        closeRoute(m_routes.back().id, result);
+}
+
+QCoro::Task<QVariant> Navigator::awaitRoute(quint64 routeId)
+{
+    const auto it = std::find_if(m_routes.begin(), m_routes.end(),
+                                 [routeId](const Route &r) { return r.id == routeId; });
+    if (it == m_routes.end())
+        co_return QVariant();
+    // Held here, so the completion outlives the route's removal until this awaiter has resumed.
+    const std::shared_ptr<RouteCompletion> completion = it->completion;
+    co_return co_await qCoro(completion.get(), &RouteCompletion::done);
+}
+
+} // namespace ekyc
+
+#include "navigator.moc"

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace ekyc {
+
+/// Signals once, when its route closes; the route's awaiter listens to this object only, so
+/// several routes closing at once cannot hide one another's results.
+class RouteCompletion : public QObject
+{
+    Q_OBJECT
+signals:
+    void done(const QVariant &result);
+};
+
+/// The module's one navigator over the root StackView. Pages and the popups above them (dialogs,
+/// sheets, toasts) form one route stack, so "pop" always closes whatever is on top.
+class Navigator : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+public:
+    using QObject::QObject;
+
+    /// Pushes the named screen; completes with its result when it is popped (or replaced).
+    virtual QCoro::Task<QVariant> push(QString screen, QVariantMap arguments = {});
+    /// Swaps the top page for the named screen.
+    virtual void replace(QString screen, QVariantMap arguments = {});
+    /// Closes the top route, handing it the result.
+    Q_INVOKABLE virtual void pop(const QVariant &result = {});
+    /// Closes every popup and every page above the first.
+    Q_INVOKABLE virtual void popToFirst();
+    /// Opens a QML popup above the current page; completes with its `result` when it closes.
+    virtual QCoro::Task<QVariant> showPopup(QUrl component, QVariantMap properties = {});
+
+    /// Fire-and-forget push for QML: screens navigate without awaiting the result.
+    Q_INVOKABLE void pushScreen(const QString &screen, const QVariantMap &arguments = {});
+    Q_INVOKABLE void replaceScreen(const QString &screen, const QVariantMap &arguments = {});
+
+    /// Makes a screen name known: its QML file.
+    void registerScreen(const QString &name, const QUrl &url);
+    /// Wiring done by the root page: the StackView and the item popups are parented to.
+    Q_INVOKABLE void attach(QQuickItem *stackView, QQuickItem *popupParent);
+    /// Transitions off makes every operation immediate (offscreen tests, screenshots).
+    void setAnimated(bool animated) { m_animated = animated; }
+
+    int depth() const { return int(m_routes.size()); }
+
+signals:
+    void depthChanged();
+    void routeClosed(quint64 routeId, const QVariant &result);
+
+protected:
+    quint64 openRoute(QObject *item, bool popup);
+    void closeRoute(quint64 routeId, const QVariant &result);
+    QCoro::Task<QVariant> awaitRoute(quint64 routeId);
+    /// Closes the top route's bookkeeping without touching any view (for navigators without one).
+    void closeTop(const QVariant &result);
+
+private:
+    struct Route
+    {
+        quint64 id;
+        QPointer<QObject> item;
+        bool popup;
+        std::shared_ptr<RouteCompletion> completion;
+    };
+
+    /// Runs StackView's push or replace with the screen's file; returns the created page.
+    QObject *createPage(const char *operation, const QString &screen, const QVariantMap &arguments);
+    QObject *callStackView(const char *function, const QVariantList &arguments);
+    int transition() const;
+    QQmlEngine *engine() const;
+
+    QHash<QString, QUrl> m_screens;
+    QPointer<QQuickItem> m_stackView;
+    QPointer<QQuickItem> m_popupParent;
+    std::vector<Route> m_routes;
+    quint64 m_nextRouteId = 1;
+    bool m_animated = true;
+};
+
+} // namespace ekyc

@@ -1,0 +1,22 @@
+# Values that belong to the bank, not to the module's logic. The defaults are
+# placeholders under the reserved .example domain, except the development
+# backend, which is the local sandbox. A bank build passes its own with -D.
+set(EKYC_BASE_URL_DEV "http://127.0.0.1:8787/" CACHE STRING "Development backend base URL (ends with /)")
+set(EKYC_BASE_URL_PILOT "https://pilot-api.kelvora.example/" CACHE STRING "Pilot backend base URL (ends with /)")
+set(EKYC_BASE_URL_PROD "https://api.kelvora.example/" CACHE STRING "Production backend base URL (ends with /)")
+set(EKYC_DEFAULT_LOGO_URL "https://static.kelvora.example/orin/logo.png" CACHE STRING "Banner logo when the host gives none")
+set(EKYC_HOTLINE "1900 0000" CACHE STRING "Customer hotline shown in dialogs")
+set(EKYC_REGISTRATION_LINK "https://kelvora.example/orin/dang-ky" CACHE STRING "Sign-up page of the digital-banking product")
+set(EKYC_DOC_PAYMENT_ACCOUNT_URL "https://kelvora.example/docs/dieu-kien-tai-khoan-thanh-toan.pdf" CACHE STRING "Payment-account general conditions")
+set(EKYC_DOC_DEBIT_CARD_URL "https://kelvora.example/docs/dieu-kien-the-ghi-no.pdf" CACHE STRING "Debit-card general conditions")
+set(EKYC_DOC_EBANKING_URL "https://kelvora.example/docs/dieu-kien-ngan-hang-dien-tu" CACHE STRING "Electronic-banking general conditions")
+
+foreach(url EKYC_BASE_URL_DEV EKYC_BASE_URL_PILOT EKYC_BASE_URL_PROD)
+  if(NOT ${url} MATCHES "/$")
+    message(FATAL_ERROR "${url} must end with /")
+  endif()
+endforeach()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/platform/build_settings_defaults.h.in
+               ${CMAKE_CURRENT_BINARY_DIR}/generated/ekyc/platform/build_settings_defaults.h @ONLY)
+target_include_directories(ekyc PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)

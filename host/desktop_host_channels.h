@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ekyc/platform/host_bridge/host_messenger.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+struct HostOptions;
+
+/// The host's side of the module's channels: answers "config" and "close", prints events and
+/// the result as JSON lines on stdout, and optionally traces every message's raw bytes.
+class DesktopHostChannels
+{
+public:
+    DesktopHostChannels(ekyc::InProcessHostMessenger &messenger, const HostOptions &options);
+
+    /// False when the trace file could not be opened.
+    bool isReady() const { return m_ready; }
+
+    /// Prints one JSON object as a line on stdout.
+    static void printLine(const QByteArray &json);
+
+private:
+    void installHandlers(const HostOptions &options);
+    void openTrace(const QString &path);
+
+    ekyc::InProcessHostMessenger &m_messenger;
+    std::unique_ptr<QFile> m_trace;
+    bool m_ready = true;
+};

@@ -1,0 +1,92 @@
+#include "host_options.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+QString HostOptions::defaultConfigJson()
+{
+    return QStringLiteral(
+        R"({"partner_code":"KELVORA_APP","color":"#E10700","device_type":"MOBILE",)"
+        R"("referral_code":"","campaign_id":"","logo_ratio":3,"env":"dev"})");
+}
+
+std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QString *error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Desktop host of the eKYC onboarding module"));
+    parser.addHelpOption();
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Answer \"config\" with the JSON text in FILE."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption closeReply(
+        QStringLiteral("close-reply"),
+        QStringLiteral("Reply to \"close\" with true or false (default true)."),
+        QStringLiteral("true|false"), QStringLiteral("true"));
+    const QCommandLineOption platform(QStringLiteral("platform"),
+                                      QStringLiteral("Pose as ios or android (default android)."),
+                                      QStringLiteral("ios|android"), QStringLiteral("android"));
+    const QCommandLineOption inset(QStringLiteral("bottom-inset"),
+                                   QStringLiteral("Safe-area inset below the content, in pixels."),
+                                   QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption trace(
+        QStringLiteral("trace-channels"),
+        QStringLiteral("Write every channel message and reply to FILE as JSON lines."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a PNG of the window to FILE before quitting."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after-ms"),
+                                       QStringLiteral("Quit after N milliseconds."),
+                                       QStringLiteral("N"));
+    parser.addOptions({config, closeReply, platform, inset, trace, screenshot, quitAfter});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        *error = parser.helpText();
+        return std::nullopt;
+    }
+
+    HostOptions options;
+    options.configJson = defaultConfigJson();
+    if (parser.isSet(config)) {
+        QFile file(parser.value(config));
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString());
+            return std::nullopt;
+        }
+        options.configJson = QString::fromUtf8(file.readAll());
+    }
+    const QString reply = parser.value(closeReply);
+    if (reply != u"true" && reply != u"false") {
+        *error = QStringLiteral("--close-reply takes true or false");
+        return std::nullopt;
+    }
+    options.closeReply = reply == u"true";
+    const QString os = parser.value(platform);
+    if (os != u"ios" && os != u"android") {
+        *error = QStringLiteral("--platform takes ios or android");
+        return std::nullopt;
+    }
+    options.ios = os == u"ios";
+    bool ok = false;
+    options.bottomInset = parser.value(inset).toDouble(&ok);
+    if (!ok || options.bottomInset < 0) {
+        *error = QStringLiteral("--bottom-inset takes a number of pixels");
+        return std::nullopt;
+    }
+    options.traceFile = parser.value(trace);
+    options.screenshotFile = parser.value(screenshot);
+    if (parser.isSet(quitAfter)) {
+        options.quitAfterMs = parser.value(quitAfter).toInt(&ok);
+        if (!ok || options.quitAfterMs <= 0) {
+            *error = QStringLiteral("--quit-after-ms takes a positive number");
+            return std::nullopt;
+        }
+    }
+    if (!options.screenshotFile.isEmpty() && options.quitAfterMs == 0)
+        options.quitAfterMs = 3000;
+    return options;
+}
