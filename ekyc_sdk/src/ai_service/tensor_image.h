@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ekyc_sdk/src/utils/rgba_image.h"
+
+#include <vector>
+
+namespace ekyc_sdk {
+
+/// Turns an RGBA image into a model's float input: nearest-neighbour resize to the tensor's
+/// height x width, then R, G, B per pixel as (value - mean) / stddev. Built once, reused.
+class ImageProcessor
+{
+public:
+    ImageProcessor(int height, int width, float mean = 0.0f, float stddev = 1.0f);
+
+    int height() const { return m_height; }
+    int width() const { return m_width; }
+    /// Row-major R, G, B floats, height * width * 3 of them; empty for an empty image.
+    std::vector<float> process(const RgbaImage &image) const;
+
+private:
+    int m_height;
+    int m_width;
+    float m_mean;
+    float m_stddev;
+};
+
+} // namespace ekyc_sdk

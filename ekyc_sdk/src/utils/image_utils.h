@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ekyc_sdk/src/utils/camera_image.h"
+#include "ekyc_sdk/src/utils/result.h"
+#include "ekyc_sdk/src/utils/rgba_image.h"
+#include "ekyc_sdk/src/utils/sdk_config.h"
+
+#include <cstdint>
+
+namespace ekyc_sdk {
+
+/// Stateless conversions from camera frames to RGBA images, and the geometry on those images.
+class ImageUtils
+{
+public:
+    /// YUV 4:2:0 and BGRA 8888 frames are converted; any other format is a failure.
+    static Result<RgbaImage> convertCameraImage(const CameraImage &image);
+    /// Three planes Y, U, V; U and V are addressed with plane 1's row and pixel strides.
+    static Result<RgbaImage> convertYUV420ToImage(const CameraImage &image);
+    /// One pixel word (R lowest, alpha 255) for y, u, v in 0..255.
+    static uint32_t yuv2rgb(int y, int u, int v);
+    /// One plane of B,G,R,A bytes whose own width and height must be present.
+    static Result<RgbaImage> convertBGRA8888ToImage(const CameraImage &image);
+
+    /// Clockwise rotation by 0, 90, 180 or 270 degrees (any multiple of 90 is reduced).
+    static Result<RgbaImage> rotateClockwise(const RgbaImage &image, int degrees);
+    static RgbaImage resizeNearest(const RgbaImage &image, int width, int height);
+    static RgbaImage resizeBilinear(const RgbaImage &image, int width, int height);
+    /// The rectangle (x, y, w, h) clamped into the image; empty when nothing of it remains.
+    static RgbaImage copyCrop(const RgbaImage &image, int x, int y, int w, int h);
+    /// The part of the image that lay under the mask of a cover-fitted preview.
+    static RgbaImage cropImage(const RgbaImage &image, const SdkConfig &config);
+
+    struct CropRect
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const CropRect &, const CropRect &) = default;
+    };
+    /// The unclamped pixel rectangle that `cropImage` copies from an image of that size.
+    static CropRect cropRect(int imageWidth, int imageHeight, const SdkConfig &config);
+};
+
+} // namespace ekyc_sdk
