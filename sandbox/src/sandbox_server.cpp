@@ -1,0 +1,109 @@
+#include "sandbox_server.h"
+
+#include "routes.h"
+#include "sandbox_context.h"
+#include "upload_check.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace sandbox {
+
+namespace {
+
+std::string failureMessage(int status)
+{
+    switch (status) {
+    case 400: return "Yêu cầu không hợp lệ.";
+    case 401: return "Phiên làm việc không hợp lệ hoặc đã hết hạn, vui lòng đăng ký lại.";
+    case 404: return "Không tìm thấy đường dẫn yêu cầu.";
+    case 405: return "Phương thức không được hỗ trợ.";
+    case 413: return "Dữ liệu gửi lên vượt quá dung lượng cho phép.";
+    default: return "Hệ thống đang bận, vui lòng thử lại sau.";
+    }
+}
+
+} // namespace
+
+SandboxServer::SandboxServer(SandboxConfig config)
+    : ctx_(std::make_unique<SandboxContext>(std::move(config)))
+{
+    installRoutes();
+}
+
+SandboxServer::~SandboxServer()
+{
+    stop();
+}
+
+void SandboxServer::installRoutes()
+{
+    // Room for the largest upload plus its multipart framing.
+    server_.set_payload_max_length(kMaxVideoBytes + 1024 * 1024);
+    server_.set_read_timeout(std::chrono::seconds(30));
+
+    addStepOneRoutes(server_, *ctx_);
+    addStepTwoRoutes(server_, *ctx_);
+    addStepThreeRoutes(server_, *ctx_);
+    addStepFourRoutes(server_, *ctx_);
+    addPublicRoutes(server_, *ctx_);
+
+    // Every refusal the server makes on its own (unknown path, body too large) still
+    // carries an envelope with a message.
+    const httplib::Server::HandlerWithResponse onError = [](const httplib::Request &req,
+                                                             httplib::Response &res) {
+        if (!res.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        const std::string code = "SYS-" + std::to_string(res.status);
+        reply(res, res.status, failure(Shape::Envelope, code, failureMessage(res.status), req.path));
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    server_.set_error_handler(onError);
+    server_.set_exception_handler(
+        [this](const httplib::Request &req, httplib::Response &res, std::exception_ptr) {
+            ctx_->log("unexpected failure on " + req.path);
+            reply(res, 500, failure(Shape::Envelope, "SYS-500", failureMessage(500), req.path));
+        });
+    // One line per request: method, path (never the query: it can hold a token) and status.
+    server_.set_logger([this](const httplib::Request &req, const httplib::Response &res) {
+        ctx_->log(req.method + " " + req.path + " " + std::to_string(res.status));
+    });
+}
+
+int SandboxServer::bind()
+{
+    const SandboxConfig &config = ctx_->config();
+    if (config.port == 0) {
+        port_ = server_.bind_to_any_port(config.host);
+    } else if (server_.bind_to_port(config.host, config.port)) {
+        port_ = config.port;
+    }
+    if (port_ <= 0)
+        throw std::runtime_error("cannot bind " + config.host + ":" +
+                                 std::to_string(config.port));
+    return port_;
+}
+
+void SandboxServer::run()
+{
+    server_.listen_after_bind();
+}
+
+void SandboxServer::start()
+{
+    if (port_ <= 0)
+        bind();
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() only works on a running server; wait until the accept loop has begun.
+    while (!server_.is_running() && thread_.joinable())
+        std::this_thread::yield();
+}
+
+void SandboxServer::stop()
+{
+    server_.stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+} // namespace sandbox

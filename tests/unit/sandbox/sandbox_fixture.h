@@ -1,0 +1,90 @@
+#pragma once
+
+#include "sandbox_server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sandbox_test {
+
+using Json = nlohmann::ordered_json;
+
+/// An HTTP answer: status and the parsed JSON body (null when it is not JSON).
+struct Answer
+{
+    int status = 0;
+    Json body;
+    std::string raw;
+    std::string contentType;
+};
+
+/// Expected JSON kind of one answer key.
+enum class K
+{
+    Str,
+    Int,
+    Bool,
+    Num,
+    Obj,
+    Arr,
+    Null,
+    BoolOrNull,
+};
+
+/// Asserts that `object` has exactly these keys, in this order, with these kinds.
+void expectKeys(const Json &object, const std::vector<std::pair<std::string, K>> &keys);
+
+/// The sandbox started in-process on a free port, with a controllable clock and captured log.
+class SandboxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Starts the server (again) on `dbPath`; the fixture's own temp database by default.
+    void startServer(const std::string &dbPath = "");
+    void stopServer();
+
+    Answer post(const std::string &path, const Json &body, const std::string &token = "");
+    Answer postRaw(const std::string &path, const std::string &body,
+                   const std::string &token = "");
+    Answer get(const std::string &path, const std::string &token = "");
+    Answer upload(const std::string &path, const std::string &bytes, const std::string &token,
+                  const std::string &fileName = "front.jpeg",
+                  const std::string &contentType = "file/jpeg");
+
+    /// Registers (expects LEAD-01 or LEAD-09) and returns the answer.
+    Answer registerLead(const std::string &phone, const std::string &pid,
+                        const std::string &path = "user-api/lead-auth/public/api/register");
+    /// The newest code in the outbox for `phone`.
+    std::string latestOtp(const std::string &phone);
+    /// Registers, confirms with the outbox code and returns the confirmation answer.
+    Answer registerAndConfirm(const std::string &phone, const std::string &pid);
+    /// A fresh lead walked through OTP and the phone-number choice; returns its token.
+    std::string leadAtStepTwo(const std::string &phone, const std::string &pid);
+    /// Continues through front, back and liveness uploads.
+    void uploadDocuments(const std::string &token);
+
+    std::vector<std::string> logLines();
+
+    std::atomic<std::int64_t> now{1'800'000'000};
+    std::filesystem::path tempDir;
+    std::unique_ptr<sandbox::SandboxServer> server;
+
+private:
+    Answer read(const httplib::Result &result);
+    httplib::Headers headers(const std::string &token) const;
+
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+} // namespace sandbox_test
