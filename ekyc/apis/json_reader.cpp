@@ -1,0 +1,122 @@
+#include "ekyc/apis/json_reader.h"
+
+#include <limits>
+
+namespace ekyc {
+namespace {
+
+QString keyName(std::string_view key)
+{
+    return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+} // namespace
+
+Json JsonReader::parseObject(const QByteArray &body)
+{
+    Json value;
+    try {
+        // The parser checks UTF-8 itself, so a broken Vietnamese text fails here instead of
+        // arriving garbled.
+        value = Json::parse(body.cbegin(), body.cend());
+    } catch (const Json::exception &error) {
+        throw ApiError(
+            QStringLiteral("the answer is not JSON: %1").arg(QString::fromUtf8(error.what())));
+    }
+    if (!value.is_object())
+        throw ApiError(QStringLiteral("the answer is not a JSON object"));
+    return value;
+}
+
+JsonReader::JsonReader(const Json &value, std::string_view what)
+    : m_object(value)
+{
+    if (!value.is_object())
+        throw ApiError(QStringLiteral("%1 is not a JSON object").arg(keyName(what)));
+}
+
+const Json *JsonReader::find(std::string_view key) const
+{
+    const auto it = m_object.find(key);
+    if (it == m_object.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+ApiError JsonReader::kindError(std::string_view key, const char *kind)
+{
+    return ApiError(QStringLiteral("key \"%1\" is not %2").arg(keyName(key), QLatin1String(kind)));
+}
+
+QString JsonReader::text(std::string_view key) const
+{
+    const Json *value = find(key);
+    if (!value)
+        return {};
+    if (!value->is_string())
+        throw kindError(key, "a text");
+    return QString::fromStdString(value->get_ref<const std::string &>());
+}
+
+QString JsonReader::requireText(std::string_view key) const
+{
+    if (!find(key))
+        throw ApiError(QStringLiteral("key \"%1\" is missing").arg(keyName(key)));
+    return text(key);
+}
+
+qint64 JsonReader::integer(std::string_view key) const
+{
+    const Json *value = find(key);
+    if (!value)
+        return 0;
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            throw kindError(key, "an integer in range");
+        return static_cast<qint64>(number);
+    }
+    if (!value->is_number_integer())
+        throw kindError(key, "an integer");
+    return value->get<qint64>();
+}
+
+double JsonReader::real(std::string_view key) const
+{
+    const Json *value = find(key);
+    if (!value)
+        return 0.0;
+    if (!value->is_number())
+        throw kindError(key, "a number");
+    return value->get<double>();
+}
+
+bool JsonReader::boolean(std::string_view key) const
+{
+    const Json *value = find(key);
+    if (!value)
+        return false;
+    if (!value->is_boolean())
+        throw kindError(key, "a boolean");
+    return value->get<bool>();
+}
+
+const Json &JsonReader::object(std::string_view key) const
+{
+    static const Json empty = Json::object();
+    const Json *value = find(key);
+    if (!value)
+        return empty;
+    if (!value->is_object())
+        throw kindError(key, "an object");
+    return *value;
+}
+
+const Json &JsonReader::requireObject(std::string_view key) const
+{
+    if (!find(key))
+        throw ApiError(QStringLiteral("key \"%1\" is missing").arg(keyName(key)));
+    return object(key);
+}
+
+} // namespace ekyc

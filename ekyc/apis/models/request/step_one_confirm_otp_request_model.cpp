@@ -1,0 +1,19 @@
+#include "ekyc/apis/models/request/step_one_confirm_otp_request_model.h"
+
+#include "ekyc/apis/json_reader.h"
+
+namespace ekyc {
+
+QString StepOneConfirmOTPRequestModel::toJson() const
+{
+    Json json = Json::object();
+    json["phone"] = phone.toStdString();
+    json["pid"] = pid.toStdString();
+    json["channel"] = channel.toStdString();
+    json["sessionToConfirmed"] = sessionToConfirmed.toStdString();
+    json["otp"] = otp.toStdString();
+    json["partnerCode"] = partnerCode.toStdString();
+    return QString::fromStdString(json.dump());
+}
+
+} // namespace ekyc

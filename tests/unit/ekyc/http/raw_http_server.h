@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+
+namespace ekyc::test {
+
+using RawHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+/// One request exactly as it arrived: the raw bytes and their parsed pieces in wire order.
+struct RecordedRequest
+{
+    QByteArray raw;
+    QByteArray method;
+    QByteArray target;
+    RawHeaders headers;
+    QByteArray body;
+
+    /// First value of a header, compared case-insensitively like HTTP does.
+    QByteArray header(const QByteArray &name) const;
+};
+
+/// What the server does with the next request.
+struct ScriptedAnswer
+{
+    enum class Kind
+    {
+        Respond,
+        NeverAnswer
+    };
+
+    Kind kind = Kind::Respond;
+    int status = 200;
+    QByteArray body = R"({"status":"SUCCESS","code":"","message":""})";
+    QByteArray contentType = "application/json";
+
+    static ScriptedAnswer json(int status, QByteArray body)
+    {
+        return {Kind::Respond, status, std::move(body), "application/json"};
+    }
+    static ScriptedAnswer html(int status, QByteArray body)
+    {
+        return {Kind::Respond, status, std::move(body), "text/html"};
+    }
+    static ScriptedAnswer neverAnswer() { return {Kind::NeverAnswer}; }
+};
+
+/// A real HTTP/1.1 server on 127.0.0.1 (random port) that records raw requests and serves
+/// scripted answers in order, then the default answer. Runs on the test's event loop.
+class RawHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    RawHttpServer();
+
+    quint16 port() const { return m_server.serverPort(); }
+    /// "http://127.0.0.1:<port>/", ending with a slash like the backend base URLs.
+    QString baseUrl() const;
+    void enqueue(ScriptedAnswer answer) { m_script.append(std::move(answer)); }
+
+    /// A port on 127.0.0.1 where nothing listens (connections are refused).
+    static quint16 unusedPort();
+
+    QList<RecordedRequest> requests;
+
+private:
+    void onReadyRead(class QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QList<ScriptedAnswer> m_script;
+};
+
+/// One part of a multipart body: its header lines in order and its content.
+struct MultipartPart
+{
+    RawHeaders headers;
+    QByteArray body;
+};
+
+/// Splits a multipart body by the boundary named in `contentType`; empty when it does not parse.
+QList<MultipartPart> parseMultipart(const QByteArray &contentType, const QByteArray &body);
+
+} // namespace ekyc::test

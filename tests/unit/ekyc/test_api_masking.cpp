@@ -1,0 +1,64 @@
+#include "ekyc/apis/api_helper.h"
+#include "ekyc/apis/log_masking.h"
+
+#include "http/api_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace ekyc::test {
+namespace {
+
+TEST(LogMasking, MasksJwtAndOtpValuesAnywhereAndNothingElse)
+{
+    const struct
+    {
+        const char *body;
+        const char *expected;
+    } cases[] = {
+        {R"({"phone":"0912345678","otp":"123456"})", R"({"phone":"0912345678","otp":"***"})"},
+        {R"({"status":"SUCCESS","data":{"jwt":"eyJ.a.b","lastStep":"2"}})",
+         R"({"status":"SUCCESS","data":{"jwt":"***","lastStep":"2"}})"},
+        {R"({"items":[{"otp" : 123456},{"jwt":null}],"n":1})",
+         R"({"items":[{"otp" : "***"},{"jwt":"***"}],"n":1})"},
+        {R"({"jwt":{"a":"}","b":[1,2]},"x":"y"})", R"({"jwt":"***","x":"y"})"},
+        // Escaped key names and escaped quotes inside the secret.
+        {R"({"j\u0077t":"s\"e\"c","otpCode":"1"})", R"({"j\u0077t":"***","otpCode":"1"})"},
+        // The words as values, not keys, stay; so do other bodies.
+        {R"({"type":"otp","list":["jwt","otp"]})", R"({"type":"otp","list":["jwt","otp"]})"},
+        {"<html>otp: 1234</html>", "<html>otp: 1234</html>"},
+        // A body cut off inside or right after the key is masked to its end.
+        {R"({"status":"SUCCESS","data":{"jwt":"eyJhbGciOi)",
+         R"({"status":"SUCCESS","data":{"jwt":"***")"},
+        {R"({"otp":)", R"({"otp":"***")"},
+        {R"({"otp")", R"({"otp")"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(maskSecrets(QString::fromUtf8(c.body)), QString::fromUtf8(c.expected)) << c.body;
+}
+
+class MaskedLogTest : public ApiFixture
+{};
+
+TEST_F(MaskedLogTest, NoLoggedLineCarriesATokenOrCode)
+{
+    ts.data.setValue(QStringLiteral("SECRET-TOKEN-1"));
+    server.enqueue(ScriptedAnswer::json(
+        200,
+        R"({"status":"SUCCESS","data":{"jwt":"SECRET-TOKEN-2","nested":[{"otp":"654321"}]}})"));
+    server.enqueue(ScriptedAnswer::json(500, R"({"status":"FAIL","jwt":"SECRET-TOKEN-3"})"));
+
+    outcomeOf(
+        ApiHelper(services()).post(QStringLiteral("p"), QStringLiteral(R"({"otp":"112233"})")));
+    outcomeOf(ApiHelper(services()).get(QStringLiteral("g")));
+
+    ASSERT_EQ(logged("API_").size(), 6) << log.lines.join(u'\n').toStdString();
+    for (const QString &line : log.lines) {
+        for (const char *secret : {"SECRET-TOKEN", "654321", "112233"})
+            EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
+    }
+    EXPECT_TRUE(log.lines.join(u'\n').contains(u"\"otp\":\"***\""));
+}
+
+} // namespace
+} // namespace ekyc::test
