@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +159,20 @@ TEST_F(EventReporting, withoutAHostHandlerEveryOperationStillLogsAndReturns)
                            QStringLiteral("event call"), QStringLiteral("LOG_EVENT"),
                            kv(QStringLiteral("k"), QStringLiteral("v")),
                            QStringLiteral("LOG_EVENT"), empty, QStringLiteral("event call")}));
+}
+
+TEST_F(EventReporting, screensCanReportFromQml)
+{
+    answerEvents();
+    QQmlEngine engine;
+    QQmlEngine::setObjectOwnership(&events, QQmlEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("events"), engine.newQObject(&events));
+    const QJSValue result = engine.evaluate(QStringLiteral(
+        "events.registerEventOnly('REGISTER_eKYC_VIDEO_START');"
+        "events.registerEvent('REGISTER_eKYC_INFORMATION_CONFIRM', 'gender', 'Female')"));
+    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
+    deliver(2);
+    EXPECT_EQ(received[0].method, u"REGISTER_eKYC_VIDEO_START");
+    EXPECT_EQ(received[1].arguments,
+              QVariant(kv(QStringLiteral("gender"), QStringLiteral("Female"))));
 }

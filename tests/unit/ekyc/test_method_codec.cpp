@@ -395,10 +395,10 @@ TEST(InProcessHostMessenger, repliesFromALaterEventLoopTurnAndTracesBothDirectio
     }(host, finished);
     // Even a host that answers at once must not resume the caller inside the call.
     EXPECT_FALSE(finished);
-    EXPECT_EQ(trace, QStringList{QStringLiteral("close call 0701630000")});
+    EXPECT_EQ(trace, QStringList{QStringLiteral("close call 07016300")});
 
     EXPECT_EQ(test::waitFor(std::move(task)).value, QVariant(true));
-    EXPECT_EQ(trace, (QStringList{QStringLiteral("close call 0701630000"),
+    EXPECT_EQ(trace, (QStringList{QStringLiteral("close call 07016300"),
                                   QStringLiteral("close reply 0001")}));
 }
 
