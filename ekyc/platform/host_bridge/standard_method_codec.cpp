@@ -37,6 +37,7 @@ constexpr quint8 EnvelopeError = 1;
 // Nesting deeper than this is refused, so hostile input cannot exhaust the stack.
 constexpr int MaxDepth = 256;
 
+/// Appends encoded values to one message buffer; the first failure is kept in `error`.
 class Writer
 {
 public:
@@ -226,6 +227,7 @@ bool Writer::writeValue(const QVariant &value, int depth)
     return fail(QStringLiteral("cannot encode a value of type %1").arg(QLatin1String(type.name())));
 }
 
+/// Reads values from one message with bounds checks; the first failure is kept in `error`.
 class Reader
 {
 public:
