@@ -47,7 +47,9 @@ public:
     /// Parses a hexadecimal colour text; nothing when it is not hexadecimal.
     static std::optional<QRgb> _getColorFromHex(const QString &text);
 
+    /// The root navigation context; reading it before start-up stored it is a programming error.
     Navigator &getBuildContext() const;
+    bool hasBuildContext() const { return m_buildContext != nullptr; }
     void setBuildContext(Navigator &navigator);
 
     std::unique_ptr<CameraController> getCameraController(const CameraDescription &camera) const;

@@ -2,6 +2,7 @@
 
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/app_func.h"
+#include "ekyc/helpers/log.h"
 #include "ekyc/platform/navigator.h"
 
 #include <QPointer>
@@ -16,6 +17,12 @@ ToastHelper::ToastHelper(AppConfig &config, Clock &clock, QObject *parent)
 
 void ToastHelper::show(const QString &message, bool error)
 {
+    if (!m_config.hasBuildContext()) {
+        // Before the module's frame exists there is nowhere to draw; the message still reaches
+        // the log so it is not lost.
+        Log(QStringLiteral("Toast before start-up: ") + message);
+        return;
+    }
     isShowing = true;
     Navigator &navigator = m_config.getBuildContext();
     // One flag for all toasts: when a second toast opens before the first timer ends, that timer

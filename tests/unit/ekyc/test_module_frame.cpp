@@ -163,16 +163,13 @@ TEST_F(ModuleFrame, toastSheetIsDrawnAboveTheRootPage)
 TEST_F(ModuleFrame, loadingLayerFollowsTheOverlayService)
 {
     ASSERT_TRUE(start());
-    auto *layer = root->findChild<QQuickItem *>(QString(), Qt::FindDirectChildrenOnly);
+    QQuickItem *layer = findItem(QStringLiteral("loadingLayer"));
     ASSERT_TRUE(layer);
+    EXPECT_FALSE(layer->isVisible());
     module.services().overlay.show();
-    QQuickItem *shown = nullptr;
-    for (QQuickItem *child : root->childItems())
-        if (child->isVisible() && child->z() >= 1000)
-            shown = child;
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(layer->isVisible());
     module.services().overlay.hide();
-    EXPECT_FALSE(shown->isVisible());
+    EXPECT_FALSE(layer->isVisible());
 }
 
 } // namespace
