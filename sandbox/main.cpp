@@ -100,8 +100,8 @@ int main(int argc, char **argv)
         sandbox::SandboxServer server(config);
         const int port = server.bind();
         std::cout << "[ekyc-sandbox] listening on http://" << config.host << ":" << port
-                  << "/ (database " << config.dbPath << ", data " << config.dataDir.string()
-                  << ")" << std::endl;
+                  << "/ (database " << config.dbPath << ", data " << config.dataDir.string() << ")"
+                  << std::endl;
         std::thread waiter([&server, signals] {
             int received = 0;
             sigwait(&signals, &received);

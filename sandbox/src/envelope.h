@@ -23,9 +23,10 @@ class ApiError : public std::runtime_error
 {
 public:
     ApiError(int httpStatus, std::string code, const std::string &message)
-        : std::runtime_error(message), httpStatus_(httpStatus), code_(std::move(code))
-    {
-    }
+        : std::runtime_error(message)
+        , httpStatus_(httpStatus)
+        , code_(std::move(code))
+    {}
     int httpStatus() const { return httpStatus_; }
     const std::string &code() const { return code_; }
 

@@ -16,7 +16,9 @@ public:
     bool flag(const char *key) const;
 
 private:
-    explicit JsonRequest(Json object) : object_(std::move(object)) {}
+    explicit JsonRequest(Json object)
+        : object_(std::move(object))
+    {}
     const Json &field(const char *key) const;
 
     Json object_;

@@ -12,7 +12,8 @@ constexpr const char *kOtpColumns =
 
 } // namespace
 
-LeadStore::LeadStore(const std::string &path) : db_(path)
+LeadStore::LeadStore(const std::string &path)
+    : db_(path)
 {
     db_.exec("PRAGMA journal_mode=WAL;");
     db_.exec(R"sql(

@@ -21,17 +21,19 @@ std::string maskedPhone(const std::string &phone)
 
 OtpService::OtpService(LeadStore &store, const TokenSigner &signer, std::int64_t ttlSeconds,
                        std::function<void(const std::string &)> console)
-    : store_(store), signer_(signer), ttlSeconds_(ttlSeconds), console_(std::move(console))
-{
-}
+    : store_(store)
+    , signer_(signer)
+    , ttlSeconds_(ttlSeconds)
+    , console_(std::move(console))
+{}
 
 std::string OtpService::hash(const std::string &sessionId, const std::string &code) const
 {
     return signer_.mac("otp|" + sessionId + "|" + code);
 }
 
-std::string OtpService::send(const Lead &lead, const std::string &purpose,
-                             const std::string &phone, std::int64_t now)
+std::string OtpService::send(const Lead &lead, const std::string &purpose, const std::string &phone,
+                             std::int64_t now)
 {
     const std::string code = randomDigits(6);
     OtpRecord record;
@@ -63,8 +65,7 @@ std::string OtpService::send(const Lead &lead, const std::string &purpose,
 }
 
 OtpVerdict OtpService::check(const std::string &sessionId, std::int64_t leadId,
-                             const std::string &purpose, const std::string &code,
-                             std::int64_t now)
+                             const std::string &purpose, const std::string &code, std::int64_t now)
 {
     const auto quoted = store_.otp(sessionId);
     if (!quoted || quoted->leadId != leadId || quoted->purpose != purpose)

@@ -46,8 +46,8 @@ public:
 
     /// Checks `code` quoted with `sessionId`. A session stays a valid handle after a resend:
     /// the code expected is always the newest one sent to the lead for that purpose.
-    OtpVerdict check(const std::string &sessionId, std::int64_t leadId,
-                     const std::string &purpose, const std::string &code, std::int64_t now);
+    OtpVerdict check(const std::string &sessionId, std::int64_t leadId, const std::string &purpose,
+                     const std::string &code, std::int64_t now);
 
     std::vector<OutboxMessage> outbox(const std::string &phone) const;
 

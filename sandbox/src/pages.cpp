@@ -42,8 +42,10 @@ std::string section(const std::string &title, const Rows &rows)
 
 std::string joinAddress(const Json &form, const std::string &prefix)
 {
+    const bool delivery = prefix == "receiveAtHome";
     std::string out;
-    for (const char *part : {"Address", "Ward", "District", "Province"}) {
+    for (const char *part :
+         {delivery ? "Detail" : "Address", delivery ? "Wards" : "Ward", "District", "Province"}) {
         const std::string v = str(form, (prefix + part).c_str());
         if (v.empty())
             continue;
@@ -98,23 +100,21 @@ std::string contractPage(const Lead &lead, const Persona &persona, std::int64_t 
     body += section("Tài khoản thanh toán",
                     {{"Số tài khoản", lead.accountNumber},
                      {"Loại số tài khoản", lead.accountType == "SPECIAL" ? "Số đẹp"
-                                           : lead.accountType == "PHONE"
-                                               ? "Số điện thoại"
-                                               : "Số thông thường"},
+                                           : lead.accountType == "PHONE" ? "Số điện thoại"
+                                                                         : "Số thông thường"},
                      {"Phí chọn số (VND)", fee.empty() ? "0" : fee},
                      {"Mục đích sử dụng", usesLabel(str(one, "uses"))}});
-    body += section("Dịch vụ đăng ký",
-                    {{"Tên đăng nhập Kelvora Orin", str(two, "userNameRegisterOrin")},
-                     {"Thẻ ghi nợ", card ? str(two, "cardRegister") : "Không đăng ký"},
-                     {"Thẻ phi vật lý", card && two.value("isRegisterCardVirtual", false)
-                                            ? "Có"
-                                            : "Không"},
-                     {"Nhận thẻ tại", !card ? ""
-                                      : two.value("isReceiveAtHome", false)
-                                          ? joinAddress(two, "receiveAtHome")
-                                          : str(two, "receiveCardBranchAddress")},
-                     {"Chi nhánh giao dịch", str(two, "receiveCardBranchName")},
-                     {"Mã nhân viên giới thiệu", str(two, "daoCode")}});
+    body += section(
+        "Dịch vụ đăng ký",
+        {{"Tên đăng nhập Kelvora Orin", str(two, "userNameRegisterOrin")},
+         {"Thẻ ghi nợ", card ? str(two, "cardRegister") : "Không đăng ký"},
+         {"Thẻ phi vật lý", card && two.value("isRegisterCardVirtual", false) ? "Có" : "Không"},
+         {"Nhận thẻ tại", !card ? ""
+                          : two.value("isReceiveAtHome", false)
+                              ? joinAddress(two, "receiveAtHome")
+                              : str(two, "receiveCardBranchAddress")},
+         {"Chi nhánh giao dịch", str(two, "receiveCardBranchName")},
+         {"Mã nhân viên giới thiệu", str(two, "daoCode")}});
     body += "<h2>Điều khoản và điều kiện</h2><p>Khách hàng xác nhận các thông tin trên là đúng "
             "sự thật và đồng ý mở, sử dụng tài khoản thanh toán theo các Điều khoản và điều kiện "
             "mở và sử dụng tài khoản thanh toán của Ngân hàng Kelvora.</p><p>Khách hàng đồng ý "

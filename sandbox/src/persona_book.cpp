@@ -124,8 +124,7 @@ Persona PersonaBook::forPid(const std::string &pid) const
     p.dob = twoDigits(day) + "/" + twoDigits(month) + "/" + std::to_string(year);
     const int issueYear = 2021 + static_cast<int>((h >> 37) % 4);
     p.issueDate = twoDigits(1 + static_cast<int>((h >> 41) % 28)) + "/" +
-                  twoDigits(1 + static_cast<int>((h >> 45) % 12)) + "/" +
-                  std::to_string(issueYear);
+                  twoDigits(1 + static_cast<int>((h >> 45) % 12)) + "/" + std::to_string(issueYear);
     p.doe = twoDigits(day) + "/" + twoDigits(month) + "/" + std::to_string(issueYear + 15);
     p.issueLoc = generated_.value("issueLoc", std::string("Cục Cảnh sát quản lý hành chính về "
                                                           "trật tự xã hội"));

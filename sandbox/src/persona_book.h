@@ -27,9 +27,9 @@ struct Persona
     std::string issueLoc;
     std::string frontType;
     std::string backType;
-    std::string corePhone;     // phone held by core banking; "" when unknown there
-    bool isEtb = false;        // already a customer of the bank
-    std::string confirmCode;   // "LEAD-04"/"LEAD-05" answered by the OTP confirmation
+    std::string corePhone;   // phone held by core banking; "" when unknown there
+    bool isEtb = false;      // already a customer of the bank
+    std::string confirmCode; // "LEAD-04"/"LEAD-05" answered by the OTP confirmation
     std::string confirmMessage;
     bool livenessFails = false;
     bool preconfirmed = false; // registration answers with a token, no OTP

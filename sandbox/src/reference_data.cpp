@@ -190,8 +190,7 @@ std::optional<std::filesystem::path> ReferenceData::cardImage(const std::string 
     for (const Json &c : cards_["cards"])
         if (c["urlImg"] == fileName) {
             const auto path = imageDir_ / fileName;
-            if (std::filesystem::is_regular_file(path) &&
-                path.parent_path() == imageDir_)
+            if (std::filesystem::is_regular_file(path) && path.parent_path() == imageDir_)
                 return path;
         }
     return std::nullopt;

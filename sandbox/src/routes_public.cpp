@@ -66,23 +66,23 @@ void addPublicRoutes(httplib::Server &server, SandboxContext &ctx)
                [&ctx](const httplib::Request &req, httplib::Response &res) {
                    serve(ctx, Shape::Envelope, req, res, [&] { return outbox(ctx, req); });
                });
-    server.Get(route("user-api/lead-auth/public/api/card/images"),
-               [&ctx](const httplib::Request &req, httplib::Response &res) {
-                   const auto file = ctx.reference.cardImage(req.get_param_value("fileName"));
-                   std::ifstream in;
-                   if (file)
-                       in.open(*file, std::ios::binary);
-                   if (!in) {
-                       reply(res, 404,
-                             failure(Shape::Envelope, "SYS-404", "Không tìm thấy ảnh thẻ.",
-                                     req.path));
-                       return;
-                   }
-                   std::stringstream bytes;
-                   bytes << in.rdbuf();
-                   res.set_header("Cache-Control", "public, max-age=86400");
-                   res.set_content(bytes.str(), "image/png");
-               });
+    server.Get(
+        route("user-api/lead-auth/public/api/card/images"),
+        [&ctx](const httplib::Request &req, httplib::Response &res) {
+            const auto file = ctx.reference.cardImage(req.get_param_value("fileName"));
+            std::ifstream in;
+            if (file)
+                in.open(*file, std::ios::binary);
+            if (!file || !in.is_open()) {
+                reply(res, 404,
+                      failure(Shape::Envelope, "SYS-404", "Không tìm thấy ảnh thẻ.", req.path));
+                return;
+            }
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            res.set_header("Cache-Control", "public, max-age=86400");
+            res.set_content(bytes.str(), "image/png");
+        });
     server.Get(route("contract"), [&ctx](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(ctx.mutex);
         try {

@@ -102,9 +102,9 @@ struct Place
 
 Place personaPlace(SandboxContext &ctx, const Persona &p)
 {
-    const auto names = ctx.reference.address(p.provinceCode, p.districtCode, p.wardCode)
-                           .value_or(AddressNames{});
-    return {p.street,     names.ward,     p.wardCode, names.district,
+    const auto names =
+        ctx.reference.address(p.provinceCode, p.districtCode, p.wardCode).value_or(AddressNames{});
+    return {p.street,       names.ward,     p.wardCode,    names.district,
             p.districtCode, names.province, p.provinceCode};
 }
 
@@ -130,15 +130,24 @@ void putPlace(Json &out, const std::string &prefix, const Place &p)
 std::string stepName(const std::string &lastStep)
 {
     switch (stepRank(lastStep)) {
-    case 0: return "Đăng ký thông tin";
-    case 1: return "Xác thực OTP";
-    case 2: return "Chọn số tài khoản";
-    case 3: return "Chụp mặt trước giấy tờ";
-    case 4: return "Chụp mặt sau giấy tờ";
-    case 5: return "Xác thực khuôn mặt";
-    case 6: return "Bổ sung thông tin";
-    case 7: return "Đăng ký dịch vụ";
-    default: return "";
+    case 0:
+        return "Đăng ký thông tin";
+    case 1:
+        return "Xác thực OTP";
+    case 2:
+        return "Chọn số tài khoản";
+    case 3:
+        return "Chụp mặt trước giấy tờ";
+    case 4:
+        return "Chụp mặt sau giấy tờ";
+    case 5:
+        return "Xác thực khuôn mặt";
+    case 6:
+        return "Bổ sung thông tin";
+    case 7:
+        return "Đăng ký dịch vụ";
+    default:
+        return "";
     }
 }
 
@@ -238,10 +247,10 @@ Json leadForFormTwo(SandboxContext &ctx, const Lead &lead)
             d[key] = one[key];
         }
     d["accountNumber"] = lead.accountNumber;
-    for (const char *key : {"receiveCardBranchCode", "receiveCardBranchProvince",
-                            "receiveCardBranchProvinceCode", "receiveCardBranchDistrict",
-                            "receiveCardBranchDistrictCode", "receiveCardBranchName",
-                            "receiveCardBranchAddress"})
+    for (const char *key :
+         {"receiveCardBranchCode", "receiveCardBranchProvince", "receiveCardBranchProvinceCode",
+          "receiveCardBranchDistrict", "receiveCardBranchDistrictCode", "receiveCardBranchName",
+          "receiveCardBranchAddress"})
         d[key] = str(info, key);
     d["isRegisterCard"] = nullableFlag(info, "isRegisterCard");
     d["isReceiveAtHome"] = hasInfo ? info.value("isReceiveAtHome", true) : true;
@@ -277,12 +286,11 @@ Json staffData(const std::optional<Json> &staff)
 }
 
 void fillAddress(SandboxContext &ctx, Json &form, const char *provinceKey,
-                 const char *provinceCodeKey, const char *districtKey,
-                 const char *districtCodeKey, const char *wardKey, const char *wardCodeKey,
-                 const std::string &refusal)
+                 const char *provinceCodeKey, const char *districtKey, const char *districtCodeKey,
+                 const char *wardKey, const char *wardCodeKey, const std::string &refusal)
 {
-    const auto names = ctx.reference.address(str(form, provinceCodeKey),
-                                             str(form, districtCodeKey), str(form, wardCodeKey));
+    const auto names = ctx.reference.address(str(form, provinceCodeKey), str(form, districtCodeKey),
+                                             str(form, wardCodeKey));
     if (!names)
         throw ApiError(200, "INF-02", refusal);
     form[provinceKey] = names->province;
@@ -304,9 +312,9 @@ Json submitFormOne(SandboxContext &ctx, const httplib::Request &req)
                                                    "INTERNATIONAL_PAYMENT", "CASH_FLOW"};
     if (std::find(kUses.begin(), kUses.end(), str(form, "uses")) == kUses.end())
         throw ApiError(200, "INF-04", "Mục đích sử dụng tài khoản không hợp lệ.");
-    fillAddress(ctx, form, "residentialProvince", "residentialProvinceCode",
-                "residentialDistrict", "residentialDistrictCode", "residentialWard",
-                "residentialWardCode", "Địa chỉ thường trú không hợp lệ, vui lòng chọn lại.");
+    fillAddress(ctx, form, "residentialProvince", "residentialProvinceCode", "residentialDistrict",
+                "residentialDistrictCode", "residentialWard", "residentialWardCode",
+                "Địa chỉ thường trú không hợp lệ, vui lòng chọn lại.");
     if (form["isUseCurAddress"].get<bool>()) {
         for (const char *part : {"Address", "Ward", "WardCode", "District", "DistrictCode",
                                  "Province", "ProvinceCode"})
@@ -356,8 +364,8 @@ Json submitFormTwo(SandboxContext &ctx, const httplib::Request &req)
             throw ApiError(200, "INF-10", "Vui lòng nhập câu trả lời bảo mật.");
         if (form["isReceiveAtHome"].get<bool>()) {
             fillAddress(ctx, form, "receiveAtHomeProvince", "receiveAtHomeProvinceCode",
-                        "receiveAtHomeDistrict", "receiveAtHomeDistrictCode",
-                        "receiveAtHomeWards", "receiveAtHomeWardsCode",
+                        "receiveAtHomeDistrict", "receiveAtHomeDistrictCode", "receiveAtHomeWards",
+                        "receiveAtHomeWardsCode",
                         "Địa chỉ nhận thẻ không hợp lệ, vui lòng chọn lại.");
             if (str(form, "receiveAtHomeDetail").empty())
                 throw ApiError(200, "INF-11", "Vui lòng nhập địa chỉ nhận thẻ.");
@@ -392,8 +400,8 @@ Json requestFinalOtp(SandboxContext &ctx, const httplib::Request &req)
     data["phoneT24"] = lead.phone;
     data["lastStep"] = lead.lastStep;
     data["type"] = accountTypeOf(lead);
-    return stepOneAnswer(kSuccess, "LEAD-01", "Mã OTP đã được gửi về số điện thoại " + lead.phone + ".",
-                         data);
+    return stepOneAnswer(kSuccess, "LEAD-01",
+                         "Mã OTP đã được gửi về số điện thoại " + lead.phone + ".", data);
 }
 
 Json finishData(SandboxContext &ctx, Lead &lead, const std::string &session)
@@ -469,8 +477,7 @@ template <typename Fn>
 void getRoute(httplib::Server &server, SandboxContext &ctx, const std::string &path, Shape shape,
               Fn fn)
 {
-    server.Get(route(path), [&ctx, shape, fn](const httplib::Request &req,
-                                              httplib::Response &res) {
+    server.Get(route(path), [&ctx, shape, fn](const httplib::Request &req, httplib::Response &res) {
         serve(ctx, shape, req, res, [&] { return fn(ctx, req); });
     });
 }
@@ -479,10 +486,10 @@ template <typename Fn>
 void postRoute(httplib::Server &server, SandboxContext &ctx, const std::string &path, Shape shape,
                Fn fn)
 {
-    server.Post(route(path), [&ctx, shape, fn](const httplib::Request &req,
-                                               httplib::Response &res) {
-        serve(ctx, shape, req, res, [&] { return fn(ctx, req); });
-    });
+    server.Post(route(path),
+                [&ctx, shape, fn](const httplib::Request &req, httplib::Response &res) {
+                    serve(ctx, shape, req, res, [&] { return fn(ctx, req); });
+                });
 }
 
 } // namespace
@@ -520,14 +527,12 @@ void addStepFourRoutes(httplib::Server &server, SandboxContext &ctx)
               [](SandboxContext &c, const httplib::Request &req) { return submitFormOne(c, req); });
     postRoute(server, ctx, base + "stepFourSubmit", Shape::Envelope,
               [](SandboxContext &c, const httplib::Request &req) { return submitFormTwo(c, req); });
-    postRoute(server, ctx, base + "registerOTP", Shape::StepOne,
-              [](SandboxContext &c, const httplib::Request &req) {
-                  return requestFinalOtp(c, req);
-              });
-    postRoute(server, ctx, base + "confirmOTP", Shape::Envelope,
-              [](SandboxContext &c, const httplib::Request &req) {
-                  return confirmFinalOtp(c, req);
-              });
+    postRoute(
+        server, ctx, base + "registerOTP", Shape::StepOne,
+        [](SandboxContext &c, const httplib::Request &req) { return requestFinalOtp(c, req); });
+    postRoute(
+        server, ctx, base + "confirmOTP", Shape::Envelope,
+        [](SandboxContext &c, const httplib::Request &req) { return confirmFinalOtp(c, req); });
 }
 
 } // namespace sandbox

@@ -74,8 +74,8 @@ Json registration(SandboxContext &ctx, const httplib::Request &req, bool changeP
                              "Quý khách đã có thông tin tại Kelvora, mã OTP đã được gửi về số "
                              "điện thoại đã đăng ký với ngân hàng.",
                              data);
-    return stepOneAnswer(kSuccess, "LEAD-01", "Mã OTP đã được gửi về số điện thoại " + otpPhone + ".",
-                         data);
+    return stepOneAnswer(kSuccess, "LEAD-01",
+                         "Mã OTP đã được gửi về số điện thoại " + otpPhone + ".", data);
 }
 
 } // namespace
@@ -164,11 +164,10 @@ Json confirmRegistration(SandboxContext &ctx, const httplib::Request &req)
 
 void addStepOneRoutes(httplib::Server &server, SandboxContext &ctx)
 {
-    server.Post(route("user-api/lead-auth/public/api/register"),
-                [&ctx](const httplib::Request &req, httplib::Response &res) {
-                    serve(ctx, Shape::StepOne, req, res,
-                          [&] { return registration(ctx, req, false); });
-                });
+    server.Post(route("user-api/lead-auth/public/api/register"), [&ctx](const httplib::Request &req,
+                                                                        httplib::Response &res) {
+        serve(ctx, Shape::StepOne, req, res, [&] { return registration(ctx, req, false); });
+    });
     server.Post(route("user-api/lead-auth/public/api/update-phone"),
                 [&ctx](const httplib::Request &req, httplib::Response &res) {
                     serve(ctx, Shape::StepOne, req, res,

@@ -18,8 +18,8 @@ std::string uploadedFile(const httplib::Request &req, const char *missing)
 
 Json frontData(SandboxContext &ctx, const Lead &lead, const Persona &p)
 {
-    const auto names = ctx.reference.address(p.provinceCode, p.districtCode, p.wardCode)
-                           .value_or(AddressNames{});
+    const auto names =
+        ctx.reference.address(p.provinceCode, p.districtCode, p.wardCode).value_or(AddressNames{});
     const std::string address =
         p.street + ", " + names.ward + ", " + names.district + ", " + names.province;
     Json d = Json::object();
@@ -31,8 +31,8 @@ Json frontData(SandboxContext &ctx, const Lead &lead, const Persona &p)
     d["message"] = "";
     d["code"] = 0;
     d["croppedImage"] = "";
-    d["home"] = p.home.empty() ? names.ward + ", " + names.district + ", " + names.province
-                               : p.home;
+    d["home"] =
+        p.home.empty() ? names.ward + ", " + names.district + ", " + names.province : p.home;
     d["nationality"] = "Việt Nam";
     d["phone"] = lead.phone;
     d["requestId"] = newRequestId();

@@ -67,8 +67,7 @@ Json select(SandboxContext &ctx, const httplib::Request &req)
 
     if (isPhone) {
         if (number != lead.phone)
-            throw ApiError(200, "ACC-03",
-                           "Số tài khoản phải trùng với số điện thoại đã đăng ký.");
+            throw ApiError(200, "ACC-03", "Số tài khoản phải trùng với số điện thoại đã đăng ký.");
     } else if (!lead.doc.value("offers", Json::object()).contains(number)) {
         throw ApiError(200, "ACC-04",
                        "Số tài khoản không có trong danh sách gợi ý, vui lòng tìm kiếm lại.");
@@ -82,7 +81,7 @@ Json select(SandboxContext &ctx, const httplib::Request &req)
         lead.doc["onlineFee"] = "0";
         lead.doc["offlineFee"] = "0";
     } else {
-        const Json &offer = lead.doc["offers"][number];
+        const Json offer = lead.doc["offers"][number]; // a copy: inserting below moves entries
         lead.accountType = "SPECIAL";
         lead.doc["onlineFee"] = offer["online"];
         lead.doc["offlineFee"] = offer["offline"];

@@ -134,8 +134,8 @@ void reply(httplib::Response &res, int httpStatus, const Json &body)
                     "application/json; charset=utf-8");
 }
 
-void serve(SandboxContext &ctx, Shape shape, const httplib::Request &req,
-           httplib::Response &res, const std::function<Json()> &body)
+void serve(SandboxContext &ctx, Shape shape, const httplib::Request &req, httplib::Response &res,
+           const std::function<Json()> &body)
 {
     std::lock_guard lock(ctx.mutex);
     try {

@@ -60,8 +60,8 @@ void reply(httplib::Response &res, int httpStatus, const Json &body);
 
 /// Runs a route's body under the state lock, turning every failure into a FAIL answer of
 /// `shape`; nothing escapes to the server.
-void serve(SandboxContext &ctx, Shape shape, const httplib::Request &req,
-           httplib::Response &res, const std::function<Json()> &body);
+void serve(SandboxContext &ctx, Shape shape, const httplib::Request &req, httplib::Response &res,
+           const std::function<Json()> &body);
 
 /// JSON bodies larger than this are refused before parsing.
 inline constexpr std::size_t kMaxJsonBody = 64 * 1024;

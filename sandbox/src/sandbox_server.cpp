@@ -14,12 +14,18 @@ namespace {
 std::string failureMessage(int status)
 {
     switch (status) {
-    case 400: return "Yêu cầu không hợp lệ.";
-    case 401: return "Phiên làm việc không hợp lệ hoặc đã hết hạn, vui lòng đăng ký lại.";
-    case 404: return "Không tìm thấy đường dẫn yêu cầu.";
-    case 405: return "Phương thức không được hỗ trợ.";
-    case 413: return "Dữ liệu gửi lên vượt quá dung lượng cho phép.";
-    default: return "Hệ thống đang bận, vui lòng thử lại sau.";
+    case 400:
+        return "Yêu cầu không hợp lệ.";
+    case 401:
+        return "Phiên làm việc không hợp lệ hoặc đã hết hạn, vui lòng đăng ký lại.";
+    case 404:
+        return "Không tìm thấy đường dẫn yêu cầu.";
+    case 405:
+        return "Phương thức không được hỗ trợ.";
+    case 413:
+        return "Dữ liệu gửi lên vượt quá dung lượng cho phép.";
+    default:
+        return "Hệ thống đang bận, vui lòng thử lại sau.";
     }
 }
 
@@ -51,11 +57,12 @@ void SandboxServer::installRoutes()
     // Every refusal the server makes on its own (unknown path, body too large) still
     // carries an envelope with a message.
     const httplib::Server::HandlerWithResponse onError = [](const httplib::Request &req,
-                                                             httplib::Response &res) {
+                                                            httplib::Response &res) {
         if (!res.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
         const std::string code = "SYS-" + std::to_string(res.status);
-        reply(res, res.status, failure(Shape::Envelope, code, failureMessage(res.status), req.path));
+        reply(res, res.status,
+              failure(Shape::Envelope, code, failureMessage(res.status), req.path));
         return httplib::Server::HandlerResponse::Handled;
     };
     server_.set_error_handler(onError);
@@ -79,8 +86,7 @@ int SandboxServer::bind()
         port_ = config.port;
     }
     if (port_ <= 0)
-        throw std::runtime_error("cannot bind " + config.host + ":" +
-                                 std::to_string(config.port));
+        throw std::runtime_error("cannot bind " + config.host + ":" + std::to_string(config.port));
     return port_;
 }
 

@@ -38,10 +38,18 @@ std::string prefixFor(std::uint64_t seed, std::size_t width, const std::string &
         seed = mix(seed + i);
         char digit = 0;
         switch (pattern) {
-        case 0: digit = first; break;                                        // repeat
-        case 1: digit = static_cast<char>('0' + (seed % 10)); break;         // free
-        case 2: digit = i % 2 == 0 ? '6' : '8'; break;                       // 68 68
-        default: digit = static_cast<char>('1' + (width - 1 - i) % 9); break; // run
+        case 0:
+            digit = first;
+            break; // repeat
+        case 1:
+            digit = static_cast<char>('0' + (seed % 10));
+            break; // free
+        case 2:
+            digit = i % 2 == 0 ? '6' : '8';
+            break; // 68 68
+        default:
+            digit = static_cast<char>('1' + (width - 1 - i) % 9);
+            break; // run
         }
         prefix.push_back(digit);
     }
@@ -75,13 +83,20 @@ std::int64_t basePrice(std::size_t length)
 {
     switch (length) {
     case 3:
-    case 4: return 50'000'000;
-    case 5: return 20'000'000;
-    case 6: return 10'000'000;
-    case 7: return 5'000'000;
-    case 8: return 2'000'000;
-    case 9: return 1'000'000;
-    default: return 0;
+    case 4:
+        return 50'000'000;
+    case 5:
+        return 20'000'000;
+    case 6:
+        return 10'000'000;
+    case 7:
+        return 5'000'000;
+    case 8:
+        return 2'000'000;
+    case 9:
+        return 1'000'000;
+    default:
+        return 0;
     }
 }
 
@@ -140,7 +155,8 @@ Json SpecialNumberCatalog::search(const std::string &suffix, int minLength, int 
         const auto width = static_cast<std::size_t>(length);
         if (length >= minLength && length <= maxLength && suffix.size() <= width) {
             std::set<std::string> seen;
-            const int offers = suffix.size() == width ? 1 : 2 + static_cast<int>(seedOf(suffix, length, 99) % 3);
+            const int offers =
+                suffix.size() == width ? 1 : 2 + static_cast<int>(seedOf(suffix, length, 99) % 3);
             for (int i = 0; i < offers * 3 && static_cast<int>(seen.size()) < offers; ++i) {
                 const std::string number =
                     prefixFor(seedOf(suffix, length, i), width - suffix.size(), suffix) + suffix;

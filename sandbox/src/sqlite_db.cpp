@@ -4,7 +4,8 @@
 
 namespace sandbox {
 
-Statement::Statement(sqlite3 *db, const std::string &sql) : db_(db)
+Statement::Statement(sqlite3 *db, const std::string &sql)
+    : db_(db)
 {
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
@@ -61,10 +62,9 @@ std::int64_t Statement::integer(int column) const
 SqliteDb::SqliteDb(const std::string &path)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                       SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        nullptr);
     db_.reset(raw);
     if (rc != SQLITE_OK)
         throw std::runtime_error("cannot open database " + path + ": " +

@@ -74,8 +74,7 @@ std::string TokenSigner::mac(const std::string &message) const
     return out;
 }
 
-std::string TokenSigner::issue(std::int64_t leadId, std::int64_t now,
-                               std::int64_t ttlSeconds) const
+std::string TokenSigner::issue(std::int64_t leadId, std::int64_t now, std::int64_t ttlSeconds) const
 {
     Json claims = Json::object();
     claims["lid"] = leadId;

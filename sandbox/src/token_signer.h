@@ -10,7 +10,9 @@ namespace sandbox {
 class TokenSigner
 {
 public:
-    explicit TokenSigner(std::string secret) : secret_(std::move(secret)) {}
+    explicit TokenSigner(std::string secret)
+        : secret_(std::move(secret))
+    {}
 
     std::string issue(std::int64_t leadId, std::int64_t now, std::int64_t ttlSeconds) const;
     /// The lead id of a well-signed, unexpired token.

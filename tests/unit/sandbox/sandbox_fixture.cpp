@@ -2,6 +2,8 @@
 
 #include "media_samples.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <random>
 
 namespace sandbox_test {
@@ -11,14 +13,22 @@ namespace {
 bool kindMatches(const Json &value, K kind)
 {
     switch (kind) {
-    case K::Str: return value.is_string();
-    case K::Int: return value.is_number_integer();
-    case K::Bool: return value.is_boolean();
-    case K::Num: return value.is_number();
-    case K::Obj: return value.is_object();
-    case K::Arr: return value.is_array();
-    case K::Null: return value.is_null();
-    case K::BoolOrNull: return value.is_boolean() || value.is_null();
+    case K::Str:
+        return value.is_string();
+    case K::Int:
+        return value.is_number_integer();
+    case K::Bool:
+        return value.is_boolean();
+    case K::Num:
+        return value.is_number();
+    case K::Obj:
+        return value.is_object();
+    case K::Arr:
+        return value.is_array();
+    case K::Null:
+        return value.is_null();
+    case K::BoolOrNull:
+        return value.is_boolean() || value.is_null();
     }
     return false;
 }
@@ -66,6 +76,8 @@ void SandboxTest::startServer(const std::string &dbPath)
     config.log = [this](const std::string &line) {
         std::lock_guard lock(logMutex_);
         log_.push_back(line);
+        if (std::getenv("SANDBOX_TEST_VERBOSE"))
+            std::cerr << "[sandbox] " << line << "\n";
     };
     server = std::make_unique<sandbox::SandboxServer>(config);
     server->start();
@@ -189,9 +201,9 @@ void SandboxTest::uploadDocuments(const std::string &token)
     const std::string jpeg = sampleJpeg();
     EXPECT_EQ(upload("user-api/lead-auth/private/api/pid/front", jpeg, token).body["status"],
               "SUCCESS");
-    EXPECT_EQ(upload("user-api/lead-auth/private/api/pid/back", jpeg, token, "back.jpeg")
-                  .body["status"],
-              "SUCCESS");
+    EXPECT_EQ(
+        upload("user-api/lead-auth/private/api/pid/back", jpeg, token, "back.jpeg").body["status"],
+        "SUCCESS");
     EXPECT_EQ(upload("user-api/lead-auth/private/api/pid/liveness", sampleMp4(), token,
                      "liveness.mp4", "file/mp4")
                   .body["status"],

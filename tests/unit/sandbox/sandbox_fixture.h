@@ -54,8 +54,7 @@ protected:
     void stopServer();
 
     Answer post(const std::string &path, const Json &body, const std::string &token = "");
-    Answer postRaw(const std::string &path, const std::string &body,
-                   const std::string &token = "");
+    Answer postRaw(const std::string &path, const std::string &body, const std::string &token = "");
     Answer get(const std::string &path, const std::string &token = "");
     Answer upload(const std::string &path, const std::string &bytes, const std::string &token,
                   const std::string &fileName = "front.jpeg",

@@ -21,8 +21,7 @@ TEST(StepOrder, StepsOnlyMoveForward)
     };
     const Case cases[] = {
         {"", "1-1", "1-1"},    {"1-1", "2-2", "2-2"}, {"2-2", "2-1", "2-1"}, // same rank: newer
-        {"3-3", "2-2", "3-3"}, {"3-2", "3-1", "3-2"}, {"4-1", "4-2", "4-2"},
-        {"4-2", "1-1", "4-2"},
+        {"3-3", "2-2", "3-3"}, {"3-2", "3-1", "3-2"}, {"4-1", "4-2", "4-2"}, {"4-2", "1-1", "4-2"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(advanceStep(c.current, c.done), c.expected) << c.current << " + " << c.done;
@@ -74,9 +73,8 @@ TEST(UploadCheck, JudgesMagicBytesAndSizes)
 
 TEST(SpecialNumbers, OffersEndInTheSuffixWithinTheRangeAndSkipTakenOnes)
 {
-    const Json all = SpecialNumberCatalog::search("68", 3, 6, [](const std::string &) {
-        return false;
-    });
+    const Json all =
+        SpecialNumberCatalog::search("68", 3, 6, [](const std::string &) { return false; });
     ASSERT_EQ(all.size(), 13u);
     std::string first;
     for (int length = 3; length <= 15; ++length) {
@@ -91,8 +89,8 @@ TEST(SpecialNumbers, OffersEndInTheSuffixWithinTheRangeAndSkipTakenOnes)
                 first = n;
         }
     }
-    const Json without = SpecialNumberCatalog::search(
-        "68", 3, 6, [&](const std::string &n) { return n == first; });
+    const Json without =
+        SpecialNumberCatalog::search("68", 3, 6, [&](const std::string &n) { return n == first; });
     EXPECT_EQ(without.dump().find("\"" + first + "\""), std::string::npos);
     EXPECT_EQ(SpecialNumberCatalog::price("1029384756102").online, "0") << "plain long: free";
     EXPECT_NE(SpecialNumberCatalog::price("8888").online, "0");
