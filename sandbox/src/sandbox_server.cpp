@@ -4,7 +4,9 @@
 #include "sandbox_context.h"
 #include "upload_check.h"
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 namespace sandbox {
@@ -99,9 +101,14 @@ void SandboxServer::start()
 {
     if (port_ <= 0)
         bind();
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() only works on a running server; wait until the accept loop has begun.
-    while (!server_.is_running() && thread_.joinable())
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, finished] {
+        server_.listen_after_bind();
+        *finished = true;
+    });
+    // stop() only works on a running server; wait until the accept loop has begun (or the
+    // server has given up).
+    while (!server_.is_running() && !*finished)
         std::this_thread::yield();
 }
 
