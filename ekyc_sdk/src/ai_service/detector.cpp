@@ -1,0 +1,96 @@
+#include "ekyc_sdk/src/ai_service/detector.h"
+
+#include "ekyc_sdk/src/ai_service/model_loader.h"
+#include "ekyc_sdk/src/ai_service/models/anchor_option.h"
+#include "ekyc_sdk/src/ai_service/models/model_contracts.h"
+#include "ekyc_sdk/src/ai_service/models/options_face.h"
+#include "ekyc_sdk/src/utils/sdk_log.h"
+#include "ekyc_sdk/src/utils/util_face.h"
+
+namespace ekyc_sdk {
+
+Detector::Detector()
+{
+    loadModel(nullptr);
+}
+
+Detector::Detector(const std::filesystem::path &modelFile)
+{
+    loadModel(loadInterpreter(modelFile));
+}
+
+Detector::Detector(std::unique_ptr<TfliteInterpreter> interpreter)
+{
+    // A caller that hands over nothing means "no model", not "load the default one".
+    m_interpreter = std::move(interpreter);
+}
+
+void Detector::loadModel(std::unique_ptr<TfliteInterpreter> interpreter)
+{
+    m_interpreter =
+        interpreter ? std::move(interpreter) : loadInterpreterFromAsset(kFaceDetectorAsset);
+}
+
+const std::vector<Anchor> &Detector::anchors()
+{
+    if (m_anchors.empty())
+        m_anchors = getAnchors(kFaceAnchorOption);
+    return m_anchors;
+}
+
+std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image)
+{
+    if (!m_interpreter) {
+        sdkPrint("Interpreter not initialized");
+        return std::nullopt;
+    }
+    const std::vector<Anchor> &grid = anchors();
+
+    if (!m_imageProcessor) {
+        const TensorInfo in = m_interpreter->inputInfo(0);
+        if (in.type != kTfLiteFloat32 || in.shape.size() != 4 || in.shape[1] <= 0 ||
+            in.shape[2] <= 0 || in.shape[3] != 3) {
+            sdkPrint("Face detector input has an unusable shape " + shapeToString(in.shape));
+            return std::nullopt;
+        }
+        m_imageProcessor.emplace(in.shape[1], in.shape[2], kMean, kStd);
+    }
+    const std::vector<float> input = m_imageProcessor->process(image);
+    if (input.empty()) {
+        sdkPrint("Face detector got an empty image");
+        return std::nullopt;
+    }
+    if (m_interpreter->outputCount() < 2) {
+        sdkPrint("Face detector model has fewer than 2 outputs");
+        return std::nullopt;
+    }
+    if (auto copied = m_interpreter->copyInput(0, input); !copied) {
+        sdkPrint("Face detection failed: " + copied.error());
+        return std::nullopt;
+    }
+    if (auto ran = m_interpreter->invoke(); !ran) {
+        sdkPrint("Face detection failed: " + ran.error());
+        return std::nullopt;
+    }
+    auto boxes = m_interpreter->outputAsFloats(0);
+    auto scores = m_interpreter->outputAsFloats(1);
+    if (!boxes || !scores) {
+        sdkPrint("Face detection failed: " + (boxes ? scores.error() : boxes.error()));
+        return std::nullopt;
+    }
+    const OptionsFace &options = kOptionsFace;
+    if (boxes->size() < static_cast<size_t>(options.numBoxes) * options.numCoords ||
+        scores->size() < static_cast<size_t>(options.numBoxes) * options.numClasses ||
+        grid.size() < static_cast<size_t>(options.numBoxes)) {
+        sdkPrint("Face detector outputs are too small: " + std::to_string(boxes->size()) +
+                 " box values, " + std::to_string(scores->size()) + " scores");
+        return std::nullopt;
+    }
+
+    std::vector<Detection> detections = process(options, *scores, *boxes, grid);
+    detections = origNms(detections, image.width, image.height);
+    removeCornerArtifact(detections);
+    return detections;
+}
+
+} // namespace ekyc_sdk

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ekyc_sdk/src/ai_service/models/anchor.h"
+#include "ekyc_sdk/src/ai_service/models/detection.h"
+#include "ekyc_sdk/src/ai_service/tensor_image.h"
+#include "ekyc_sdk/src/ai_service/tflite_interpreter.h"
+#include "ekyc_sdk/src/utils/rgba_image.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ekyc_sdk {
+
+/// The face detector: boxes and six key points per face, normalised to the image.
+class Detector
+{
+public:
+    /// Loads the detector model from the application's asset bundle.
+    Detector();
+    /// Loads the model from a file (integrators checking their own model).
+    explicit Detector(const std::filesystem::path &modelFile);
+    /// Uses an interpreter created elsewhere, owned or a view by address (null: nothing loaded).
+    explicit Detector(std::unique_ptr<TfliteInterpreter> interpreter);
+
+    bool isLoaded() const { return m_interpreter != nullptr; }
+    TfliteInterpreter *interpreter() const { return m_interpreter.get(); }
+
+    /// The faces in the image, best first (possibly none), or none without a usable model.
+    std::optional<std::vector<Detection>> predict(const RgbaImage &image);
+
+    /// Built on first use and kept: 896 anchors.
+    const std::vector<Anchor> &anchors();
+
+private:
+    void loadModel(std::unique_ptr<TfliteInterpreter> interpreter);
+
+    static constexpr float kMean = 127.5f;
+    static constexpr float kStd = 127.5f;
+
+    std::unique_ptr<TfliteInterpreter> m_interpreter;
+    std::optional<ImageProcessor> m_imageProcessor;
+    std::vector<Anchor> m_anchors;
+};
+
+} // namespace ekyc_sdk

@@ -1,0 +1,248 @@
+#include "ekyc_sdk/src/face_validation/face_validation.h"
+
+#include "ekyc_sdk/src/card_validation/card_validation.h"
+#include "ekyc_sdk/src/utils/sdk_log.h"
+#include "ekyc_sdk/src/utils/sdk_numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ekyc_sdk {
+
+namespace {
+
+constexpr std::chrono::milliseconds kFramePeriod{300};
+
+std::unique_ptr<Detector> orLoaded(std::unique_ptr<Detector> detector)
+{
+    return detector ? std::move(detector) : std::make_unique<Detector>();
+}
+
+std::unique_ptr<FaceLiveness> orLoaded(std::unique_ptr<FaceLiveness> faceLiveness)
+{
+    return faceLiveness ? std::move(faceLiveness) : std::make_unique<FaceLiveness>();
+}
+
+FaceValidationClass livenessClassFromIndex(int index)
+{
+    switch (index) {
+    case 0:
+        return FaceValidationClass::VALID;
+    case 1:
+        return FaceValidationClass::HAND;
+    case 2:
+        return FaceValidationClass::MASK;
+    case 3:
+        return FaceValidationClass::SUNGLASSES;
+    case 4:
+        return FaceValidationClass::COVER;
+    default:
+        return FaceValidationClass::NO_FACE;
+    }
+}
+
+} // namespace
+
+FaceValidation::FaceValidation(SdkConfig config, Executor executor,
+                               FaceDetectionCallBack detectionCallBack,
+                               FaceLivenessCallBack livenessCallBack)
+    : FaceValidation(std::move(config), std::move(executor), std::move(detectionCallBack),
+                     std::move(livenessCallBack), Dependencies{})
+{}
+
+FaceValidation::FaceValidation(SdkConfig config, Executor executor,
+                               FaceDetectionCallBack detectionCallBack,
+                               FaceLivenessCallBack livenessCallBack, Dependencies dependencies)
+    : _sdkConfig(std::move(config))
+    , _executor(std::move(executor))
+    , _detectionCallBack(std::move(detectionCallBack))
+    , _livenessCallBack(std::move(livenessCallBack))
+    , throttler(kFramePeriod, std::move(dependencies.clock))
+    , _detector(orLoaded(std::move(dependencies.detector)))
+    , _faceLiveness(orLoaded(std::move(dependencies.faceLiveness)))
+    , _alive(std::make_shared<FaceValidation *>(this))
+{
+    if (!_executor) {
+        sdkPrint("Face checks need an executor for the workers' answers; none given");
+        return;
+    }
+    _isolateUtils.start(_executor);
+    _faceLivenessIsolate.start(_executor);
+}
+
+FaceValidation::~FaceValidation()
+{
+    _alive.reset();
+    _isolateUtils.stop();
+    _faceLivenessIsolate.stop();
+}
+
+AnswerPort FaceValidation::receivePort()
+{
+    if (!_receivePort) {
+        std::weak_ptr<FaceValidation *> owner = _alive;
+        _receivePort = [owner, executor = _executor](IsolateAnswer answer) {
+            auto shared = std::make_shared<IsolateAnswer>(std::move(answer));
+            executor([owner, shared] {
+                if (const auto self = owner.lock())
+                    (*self)->handleAnswer(std::move(*shared));
+            });
+        };
+    }
+    return *_receivePort;
+}
+
+bool FaceValidation::runDetect(const CameraImage &frame)
+{
+    bool sent = false;
+    throttler.run([&] {
+        if (_isDetecting)
+            return;
+        if (!_isolateUtils.isReady() || !_detector->isLoaded())
+            return;
+        _isDetecting = true;
+        sent = _isolateUtils.send(
+            IsolateData{frame, _detector->interpreter()->address(), receivePort(), _sdkConfig});
+        if (!sent)
+            _isDetecting = false;
+    });
+    return sent;
+}
+
+void FaceValidation::changeCamera(const CameraDescription &camera)
+{
+    _sdkConfig.camera = camera;
+}
+
+void FaceValidation::handleAnswer(IsolateAnswer answer)
+{
+    if (auto *detection = std::get_if<DetectionAnswer>(&answer))
+        handleDetection(std::move(*detection));
+    else if (auto *liveness = std::get_if<LivenessAnswer>(&answer))
+        handleLiveness(std::move(*liveness));
+}
+
+void FaceValidation::handleDetection(DetectionAnswer answer)
+{
+    if (!answer.error.empty()) {
+        // The frame could not be examined; say so in the log and take the next one.
+        sdkPrint("Face detection failed for a frame: " + answer.error);
+        _isDetecting = false;
+        return;
+    }
+    _faceDetectValidation(answer.detections, answer.faceInCenterBox, answer.boxImage);
+
+    if (!_isRecog && _faceLiveness->isLoaded() && _faceLivenessIsolate.isReady()) {
+        _forRecogDetections = answer.detections;
+        _forRecogFaceInCenterBox = answer.faceInCenterBox;
+        _forRecogBoxImage = answer.boxImage;
+        _isRecog = true;
+        bool sent = false;
+        if (_forRecogFaceInCenterBox.size() == 1)
+            sent = _faceLivenessIsolate.send(
+                FaceLivenessIsolateData{_forRecogBoxImage, _faceLiveness->interpreter()->address(),
+                                        receivePort(), _forRecogFaceInCenterBox});
+        if (!sent) {
+            _faceLivenessValidation(std::nullopt);
+            _isRecog = false;
+        }
+    }
+    _isDetecting = false;
+}
+
+void FaceValidation::handleLiveness(LivenessAnswer answer)
+{
+    _faceLivenessValidation(answer.scores);
+    _isRecog = false;
+}
+
+FaceValidation::DetectVerdict FaceValidation::judgeDetections(std::span<const Detection> inFrame,
+                                                              std::span<const Detection> inBox,
+                                                              const SdkConfig &config,
+                                                              TargetPlatform platform)
+{
+    if (inFrame.size() >= 2)
+        return {FaceValidationClass::TWO_FACE, false, 0.0};
+    if (!inBox.empty())
+        return {FaceValidationClass::VALID, true, headTurnValue(inBox[0], config.camera, platform)};
+    return {FaceValidationClass::NO_FACE, false, 0.0};
+}
+
+void FaceValidation::_faceDetectValidation(const std::vector<Detection> &inFrame,
+                                           const std::vector<Detection> &inBox,
+                                           const RgbaImage &boxImage)
+{
+    const DetectVerdict v = judgeDetections(inFrame, inBox, _sdkConfig, sdkEnvironment().platform);
+    if (_detectionCallBack)
+        _detectionCallBack(inBox, boxImage, v.isValid, name(v.verdict), enMessage(v.verdict),
+                           v.headTurn);
+}
+
+FaceValidationClass FaceValidation::judgeLiveness(std::span<const Detection> inFrame,
+                                                  std::span<const Detection> inBox,
+                                                  const std::optional<std::vector<float>> &scores)
+{
+    if (inBox.size() != 1 || !scores)
+        return inFrame.size() >= 2 ? FaceValidationClass::TWO_FACE : FaceValidationClass::NO_FACE;
+    FaceValidationClass verdict = livenessClassFromIndex(_getMaxIndex(*scores));
+    const double faceShare = inBox[0].width * inBox[0].height;
+    sdkPrint("livess check small face = " + formatReal(faceShare));
+    sdkPrint("liveness smallFaceThreshold = " + formatReal(kSmallFaceThreshold));
+    if (faceShare < kSmallFaceThreshold)
+        verdict = FaceValidationClass::SMALL_FACE;
+    return verdict;
+}
+
+void FaceValidation::_faceLivenessValidation(const std::optional<std::vector<float>> &scores)
+{
+    const FaceValidationClass verdict =
+        judgeLiveness(_forRecogDetections, _forRecogFaceInCenterBox, scores);
+    const bool isValid = verdict == FaceValidationClass::VALID;
+    if (_livenessCallBack)
+        _livenessCallBack(isValid, name(verdict), vnMessage(verdict));
+}
+
+double FaceValidation::_triangle_area(const Landmark &p1, const Landmark &p2, const Landmark &p3)
+{
+    const double maxY = std::max({p1.y, p2.y, p3.y});
+    const double minY = std::min({p1.y, p2.y, p3.y});
+    const double maxX = std::max({p1.x, p2.x, p3.x});
+    const double minX = std::min({p1.x, p2.x, p3.x});
+    return (maxY - minY) * (maxX - minX) - 0.5 * std::abs((p2.x - p3.x) * (p2.y - p3.y)) -
+           0.5 * std::abs((p2.x - p1.x) * (p2.y - p1.y)) -
+           0.5 * std::abs((p3.x - p1.x) * (p3.y - p1.y));
+}
+
+double FaceValidation::_computePercent(double a1, double a2)
+{
+    const double r = (a1 / (a1 + a2) - 0.5) / 0.3;
+    if (r > 1)
+        return 100;
+    if (r < -1)
+        return -100;
+    return r * 100;
+}
+
+double FaceValidation::headTurnValue(const Detection &detection, const CameraDescription &camera,
+                                     TargetPlatform platform)
+{
+    const std::vector<Landmark> &k = detection.landmarks;
+    if (k.size() < 6)
+        return 0;
+    const double a1 = _triangle_area(k[4], k[0], k[3]);
+    const double a2 = _triangle_area(k[5], k[1], k[3]);
+    const double value = _computePercent(a1, a2);
+    // Android frames and back cameras see the face mirrored relative to the iOS front camera,
+    // whose picture the sign of the value is defined on.
+    const bool mirrored =
+        camera.lensDirection == CameraLensDirection::back || platform == TargetPlatform::android;
+    return mirrored ? -value : value;
+}
+
+int FaceValidation::_getMaxIndex(std::span<const float> scores)
+{
+    // The same rule as the card check: strictly greater wins, so ties keep the first index.
+    return CardValidation::_getMaxIndex(scores);
+}
+
+} // namespace ekyc_sdk

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ekyc_sdk/src/utils/isolate_worker.h"
+#include "ekyc_sdk/src/utils/messages.h"
+
+namespace ekyc_sdk {
+
+/// The detection worker: converts and crops a camera frame and finds faces in both, off the
+/// owner's thread. One request at a time.
+class DetectIsolate
+{
+public:
+    DetectIsolate();
+
+    /// Starts the worker; its port arrives as a task on `executor`.
+    void start(Executor executor) { m_worker.start(std::move(executor)); }
+    bool isReady() const { return m_worker.isReady(); }
+    /// Queues a request; false while the worker is still starting or after `stop`.
+    bool send(IsolateData request) { return m_worker.send(std::move(request)); }
+    void stop() { m_worker.stop(); }
+
+    /// One request's work, as the worker does it: convert, rotate (Android), detect on the
+    /// whole frame, crop, detect on the crop. The kind-1 answer, with `error` set on failure.
+    static DetectionAnswer handle(const IsolateData &request);
+
+private:
+    IsolateWorker<IsolateData> m_worker;
+};
+
+} // namespace ekyc_sdk
