@@ -1,0 +1,130 @@
+#include "ekyc_sdk/src/utils/image_utils.h"
+#include "tests/unit/ekyc_sdk/support/test_frames.h"
+
+#include <gtest/gtest.h>
+
+using ekyc_sdk::CameraImage;
+using ekyc_sdk::ImageFormatGroup;
+using ekyc_sdk::ImageUtils;
+
+TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
+{
+    struct Case
+    {
+        int width, height, padding, pixelStride;
+    };
+    const Case cases[] = {
+        {64, 48, 0, 1}, {64, 48, 0, 2}, {64, 48, 32, 1}, {64, 48, 32, 2},
+        {33, 17, 3, 1}, {33, 17, 5, 2}, {1, 1, 0, 1},    {37, 29, 11, 3},
+    };
+    uint32_t seed = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " pad " << c.padding
+                                        << " pixel stride " << c.pixelStride);
+        const CameraImage frame =
+            ekyc_test::randomYuvFrame(c.width, c.height, c.padding, c.pixelStride, seed++);
+        const auto image = ImageUtils::convertCameraImage(frame);
+        ASSERT_TRUE(image.ok()) << image.error();
+        EXPECT_EQ(*image, ekyc_test::referenceConvert(frame));
+    }
+}
+
+// With padded luma rows, reading plane 0 as if rows were `width` long would shear the picture.
+TEST(FrameConversion, LumaRowStrideIsHonoured)
+{
+    CameraImage frame = ekyc_test::randomYuvFrame(8, 4, 8, 1, 7);
+    auto &luma = frame.planes[0].bytes;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x)
+            luma[size_t(y) * 16 + x] =
+                x < 8 ? static_cast<uint8_t>(40 * y) : 255; // padding is white
+    const auto image = ImageUtils::convertYUV420ToImage(frame);
+    ASSERT_TRUE(image.ok());
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(image->pixel(7, y),
+                  ImageUtils::yuv2rgb(
+                      40 * y, frame.planes[1].bytes[(y / 2) * frame.planes[1].bytesPerRow + 3],
+                      frame.planes[2].bytes[(y / 2) * frame.planes[2].bytesPerRow + 3]));
+}
+
+TEST(FrameConversion, BgraFramesWithAndWithoutRowPadding)
+{
+    for (const int padding : {0, 12}) {
+        const CameraImage frame = ekyc_test::randomBgraFrame(21, 9, padding, 3 + padding);
+        const auto image = ImageUtils::convertCameraImage(frame);
+        ASSERT_TRUE(image.ok()) << image.error();
+        EXPECT_EQ(*image, ekyc_test::referenceConvert(frame)) << "padding " << padding;
+    }
+}
+
+TEST(FrameConversion, MalformedFramesAreReportedNotRead)
+{
+    const auto yuv = [] { return ekyc_test::randomYuvFrame(16, 8, 0, 2, 5); };
+    const auto bgra = [] { return ekyc_test::randomBgraFrame(16, 8, 0, 5); };
+    struct Case
+    {
+        const char *what;
+        CameraImage frame;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"unknown format", [&] {
+                         auto f = yuv();
+                         f.format = ImageFormatGroup::jpeg;
+                         return f;
+                     }()});
+    cases.push_back({"no pixel stride", [&] {
+                         auto f = yuv();
+                         f.planes[1].bytesPerPixel.reset();
+                         return f;
+                     }()});
+    cases.push_back({"two planes", [&] {
+                         auto f = yuv();
+                         f.planes.pop_back();
+                         return f;
+                     }()});
+    cases.push_back({"short luma", [&] {
+                         auto f = yuv();
+                         f.planes[0].bytes.resize(100);
+                         return f;
+                     }()});
+    cases.push_back({"short chroma", [&] {
+                         auto f = yuv();
+                         f.planes[2].bytes.pop_back();
+                         return f;
+                     }()});
+    cases.push_back({"luma stride below width", [&] {
+                         auto f = yuv();
+                         f.planes[0].bytesPerRow = 8;
+                         return f;
+                     }()});
+    cases.push_back({"zero size", [&] {
+                         auto f = yuv();
+                         f.width = 0;
+                         return f;
+                     }()});
+    cases.push_back({"BGRA without width", [&] {
+                         auto f = bgra();
+                         f.planes[0].width.reset();
+                         return f;
+                     }()});
+    cases.push_back({"BGRA without height", [&] {
+                         auto f = bgra();
+                         f.planes[0].height.reset();
+                         return f;
+                     }()});
+    cases.push_back({"BGRA short plane", [&] {
+                         auto f = bgra();
+                         f.planes[0].bytes.resize(40);
+                         return f;
+                     }()});
+    cases.push_back({"BGRA without plane", [&] {
+                         auto f = bgra();
+                         f.planes.clear();
+                         return f;
+                     }()});
+    for (const Case &c : cases) {
+        const auto image = ImageUtils::convertCameraImage(c.frame);
+        EXPECT_FALSE(image.ok()) << c.what;
+        EXPECT_FALSE(image.error().empty()) << c.what;
+    }
+}

@@ -1,0 +1,115 @@
+#include "ekyc_sdk/src/utils/image_utils.h"
+#include "tests/unit/ekyc_sdk/support/test_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using ekyc_sdk::ImageUtils;
+using ekyc_sdk::RgbaImage;
+using ekyc_sdk::SdkConfig;
+
+namespace {
+
+// Pixel value = its own index, so every move is visible.
+RgbaImage numbered(int w, int h)
+{
+    RgbaImage image(w, h);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<uint32_t>(i);
+    return image;
+}
+
+SdkConfig config(double sw, double sh, double left, double top, double w, double h)
+{
+    SdkConfig c;
+    c.screenSize = {sw, sh};
+    c.maskView = {left, top, w, h};
+    return c;
+}
+
+} // namespace
+
+TEST(ImageGeometry, RotatesClockwiseByQuarterTurns)
+{
+    // 3 x 2:   0 1 2
+    //          3 4 5
+    const RgbaImage src = numbered(3, 2);
+    const auto r90 = ImageUtils::rotateClockwise(src, 90);
+    ASSERT_TRUE(r90.ok());
+    EXPECT_EQ(r90->width, 2);
+    EXPECT_EQ(r90->pixels, (std::vector<uint32_t>{3, 0, 4, 1, 5, 2}));
+    EXPECT_EQ(ImageUtils::rotateClockwise(src, 180)->pixels,
+              (std::vector<uint32_t>{5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(ImageUtils::rotateClockwise(src, 270)->pixels,
+              (std::vector<uint32_t>{2, 5, 1, 4, 0, 3}));
+    EXPECT_EQ(*ImageUtils::rotateClockwise(src, 0), src);
+    EXPECT_EQ(*ImageUtils::rotateClockwise(*ImageUtils::rotateClockwise(src, 90), 270), src);
+    EXPECT_FALSE(ImageUtils::rotateClockwise(src, 45).ok());
+}
+
+TEST(ImageGeometry, CropMapsTheMaskOfACoverFittedPreview)
+{
+    struct Case
+    {
+        const char *what;
+        int iw, ih;
+        SdkConfig config;
+        ImageUtils::CropRect expected;
+    };
+    const Case cases[] = {
+        // r = 0.5 * 16/9 < 1: fitted to the screen height, displayed width 450.
+        {"portrait example", 720, 1280, config(400, 800, 16, 210, 368, 228), {66, 336, 589, 365}},
+        // r = 2 >= 1: fitted to the screen width, displayed height 800 of which 200 are cut.
+        {"wide screen", 400, 400, config(400, 200, 100, 50, 200, 100), {100, 150, 200, 100}},
+        // r is NaN (zero screen): takes the width branch; nothing may crash.
+        {"zero screen", 100, 100, config(0, 0, 10, 10, 10, 10), {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ImageUtils::cropRect(c.iw, c.ih, c.config), c.expected) << c.what;
+
+    const RgbaImage image = numbered(720, 1280);
+    const RgbaImage crop = ImageUtils::cropImage(image, cases[0].config);
+    ASSERT_EQ(crop.width, 589);
+    ASSERT_EQ(crop.height, 365);
+    EXPECT_EQ(crop.pixel(0, 0), image.pixel(66, 336));
+    EXPECT_EQ(crop.pixel(588, 364), image.pixel(66 + 588, 336 + 364));
+}
+
+TEST(ImageGeometry, CropIsClampedToTheImage)
+{
+    const RgbaImage image = numbered(100, 50);
+    // A mask running past the right and bottom edges ends at them.
+    const RgbaImage pastRight = ImageUtils::copyCrop(image, 80, 40, 50, 30);
+    EXPECT_EQ(pastRight.width, 20);
+    EXPECT_EQ(pastRight.height, 10);
+    EXPECT_EQ(pastRight.pixel(19, 9), image.pixel(99, 49));
+    // A negative origin is clamped to 0 (the size is kept).
+    const RgbaImage before = ImageUtils::copyCrop(image, -10, -5, 30, 20);
+    EXPECT_EQ(before.width, 30);
+    EXPECT_EQ(before.pixel(0, 0), image.pixel(0, 0));
+    // Through the screen mapping: a mask wider than the screen still gives a crop.
+    const RgbaImage wide = ImageUtils::cropImage(image, config(100, 50, 60, 0, 100, 50));
+    EXPECT_EQ(wide.width, 40);
+    EXPECT_EQ(wide.pixel(39, 0), image.pixel(99, 0));
+    EXPECT_TRUE(ImageUtils::copyCrop(image, 10, 10, 0, 5).isEmpty());
+}
+
+TEST(ImageGeometry, Resizing)
+{
+    const RgbaImage src = numbered(4, 2);
+    const RgbaImage down = ImageUtils::resizeNearest(src, 2, 1);
+    EXPECT_EQ(down.pixels, (std::vector<uint32_t>{0, 2}));
+    const RgbaImage up = ImageUtils::resizeNearest(src, 8, 4);
+    EXPECT_EQ(up.pixel(7, 3), src.pixel(3, 1));
+    EXPECT_EQ(up.pixel(1, 1), src.pixel(0, 0));
+
+    // Bilinear: a flat image stays flat, and a 2-pixel ramp gets its midpoint.
+    const RgbaImage flat = ekyc_test::solidImage(3, 3, 10, 200, 30);
+    EXPECT_EQ(ImageUtils::resizeBilinear(flat, 7, 5), ekyc_test::solidImage(7, 5, 10, 200, 30));
+    RgbaImage ramp(2, 1);
+    ramp.pixels = {ekyc_sdk::packRgba(0, 0, 0), ekyc_sdk::packRgba(100, 200, 50)};
+    const RgbaImage mid = ImageUtils::resizeBilinear(ramp, 1, 1);
+    EXPECT_EQ(mid.pixels[0], ekyc_sdk::packRgba(50, 100, 25));
+    EXPECT_TRUE(ImageUtils::resizeNearest(src, 0, 3).isEmpty());
+}

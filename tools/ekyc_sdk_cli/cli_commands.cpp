@@ -1,0 +1,303 @@
+#include "tools/ekyc_sdk_cli/cli_commands.h"
+
+#include "ekyc_sdk/src/ai_service/card_liveness.h"
+#include "ekyc_sdk/src/ai_service/models/model_contracts.h"
+#include "ekyc_sdk/src/card_validation/card_validation.h"
+#include "ekyc_sdk/src/utils/image_utils.h"
+#include "tools/ekyc_sdk_cli/frame_input.h"
+#include "tools/ekyc_sdk_cli/image_files.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace ekyc_cli {
+
+using ekyc_sdk::RgbaImage;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kUsage = 2;
+
+struct UsageError
+{
+    std::string message;
+};
+
+CommandOutput errorOutput(const std::string &message, int code = 1)
+{
+    return {Json{{"error", message}}.dump(), code};
+}
+
+// Options after the command word: flags with one value, repeatable --plane, and positionals.
+struct Options
+{
+    std::map<std::string, std::string> values;
+    std::vector<std::string> planes;
+    std::vector<std::string> positional;
+
+    std::optional<std::string> get(const std::string &flag) const
+    {
+        const auto it = values.find(flag);
+        return it == values.end() ? std::nullopt : std::optional(it->second);
+    }
+};
+
+Options parseOptions(const std::vector<std::string> &args, const std::set<std::string> &allowed)
+{
+    Options options;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            options.positional.push_back(arg);
+            continue;
+        }
+        if (!allowed.contains(arg))
+            throw UsageError{"unknown option " + arg};
+        if (i + 1 >= args.size())
+            throw UsageError{arg + " needs a value"};
+        if (arg == "--plane")
+            options.planes.push_back(args[++i]);
+        else if (!options.values.emplace(arg, args[++i]).second)
+            throw UsageError{arg + " given twice"};
+    }
+    return options;
+}
+
+int parseIntArg(const std::string &flag, const std::string &text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        throw UsageError{flag + " expects an integer, got \"" + text + "\""};
+    return value;
+}
+
+std::vector<double> parseNumbers(const std::string &flag, const std::string &text, size_t count)
+{
+    std::vector<double> numbers;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string part = text.substr(start, comma - start);
+        double value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() ||
+            !std::isfinite(value))
+            throw UsageError{flag + " expects " + std::to_string(count) +
+                             " comma-separated numbers"};
+        numbers.push_back(value);
+        start = comma + 1;
+    }
+    if (numbers.size() != count)
+        throw UsageError{flag + " expects " + std::to_string(count) + " comma-separated numbers"};
+    return numbers;
+}
+
+FrameSource frameSource(const Options &options)
+{
+    FrameSource source;
+    if (auto f = options.get("--frame"))
+        source.descriptor = *f;
+    source.format = options.get("--format").value_or("");
+    if (auto w = options.get("--width"))
+        source.width = parseIntArg("--width", *w);
+    if (auto h = options.get("--height"))
+        source.height = parseIntArg("--height", *h);
+    source.planes = options.planes;
+    return source;
+}
+
+const std::set<std::string> kFrameFlags{"--frame", "--format", "--width", "--height", "--plane"};
+
+std::set<std::string> with(std::set<std::string> flags, std::initializer_list<std::string> more)
+{
+    flags.insert(more);
+    return flags;
+}
+
+// Convert a frame, then rotate and crop it as the checks do when asked to.
+ekyc_sdk::Result<RgbaImage> prepareFrame(const Options &options, const FrameSource &source)
+{
+    using R = ekyc_sdk::Result<RgbaImage>;
+    auto frame = readFrame(source);
+    if (!frame)
+        return R::failure(frame.error());
+    auto image = ekyc_sdk::ImageUtils::convertCameraImage(*frame);
+    if (!image)
+        return R::failure(image.error());
+    if (auto rotate = options.get("--rotate")) {
+        const int degrees = parseIntArg("--rotate", *rotate);
+        if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
+            throw UsageError{"--rotate must be 0, 90, 180 or 270"};
+        image = ekyc_sdk::ImageUtils::rotateClockwise(*image, degrees);
+    }
+    if (auto crop = options.get("--crop")) {
+        const auto n = parseNumbers("--crop", *crop, 6);
+        ekyc_sdk::SdkConfig config;
+        config.screenSize = {n[0], n[1]};
+        config.maskView = {n[2], n[3], n[4], n[5]};
+        image = ekyc_sdk::ImageUtils::cropImage(*image, config);
+    }
+    return image;
+}
+
+CommandOutput convert(const std::vector<std::string> &args)
+{
+    const Options options = parseOptions(args, with(kFrameFlags, {"--rotate", "--crop", "--out"}));
+    if (!options.positional.empty())
+        throw UsageError{"convert takes no positional argument: " + options.positional.front()};
+    const auto out = options.get("--out");
+    if (!out)
+        throw UsageError{"convert needs --out OUT.rgba|OUT.png"};
+    const FrameSource source = frameSource(options);
+    if (!source.given())
+        throw UsageError{
+            "convert needs a frame: --frame FRAME.json or --format/--width/--height/--plane"};
+    auto image = prepareFrame(options, source);
+    if (!image)
+        return errorOutput(image.error());
+    if (auto written = writeImage(*image, *out); !written)
+        return errorOutput(written.error());
+    return {Json{{"width", image->width}, {"height", image->height}}.dump(), 0};
+}
+
+Json scoresJson(const std::vector<float> &scores)
+{
+    Json list = Json::array();
+    for (const float s : scores)
+        list.push_back(std::isfinite(s) ? Json(s) : Json(nullptr));
+    return list;
+}
+
+CommandOutput classifyCard(const std::vector<std::string> &args, const std::string &assetsDir)
+{
+    const Options options =
+        parseOptions(args, with(kFrameFlags, {"--step", "--model", "--rotate", "--crop"}));
+    const FrameSource source = frameSource(options);
+    if (options.positional.size() > 1 || (options.positional.size() == 1) == source.given())
+        throw UsageError{"classify-card needs exactly one of IMAGE or a frame"};
+    ekyc_sdk::ValidationStep step = ekyc_sdk::ValidationStep::CARDFRONT;
+    if (auto s = options.get("--step")) {
+        if (*s == "CARDBACK")
+            step = ekyc_sdk::ValidationStep::CARDBACK;
+        else if (*s != "CARDFRONT")
+            throw UsageError{"--step must be CARDFRONT or CARDBACK"};
+    }
+    ekyc_sdk::Result<RgbaImage> image = options.positional.empty()
+                                            ? prepareFrame(options, source)
+                                            : readImage(options.positional[0]);
+    if (!image)
+        return errorOutput(image.error());
+    if (image->isEmpty())
+        return errorOutput("nothing left of the image after cropping");
+
+    const std::filesystem::path model = options.get("--model").value_or(
+        (std::filesystem::path(assetsDir) / ekyc_sdk::kCardLivenessAsset).string());
+    auto created = ekyc_sdk::TfliteInterpreter::fromFile(model);
+    if (!created)
+        return errorOutput("Error while creating interpreter: " + created.error());
+    ekyc_sdk::CardLiveness classifier(std::move(created).value());
+    const auto scores = classifier.predict(*image);
+    if (!scores || scores->empty())
+        return errorOutput("the card classifier gave no result");
+
+    const int index = ekyc_sdk::CardValidation::_getMaxIndex(*scores);
+    auto found = ekyc_sdk::cardValidationClassFromIndex(index);
+    const auto modelClass = found && *found != ekyc_sdk::CardValidationClass::invalid_SIDE
+                                ? *found
+                                : ekyc_sdk::CardValidationClass::invalid_background;
+    const bool accepted = ekyc_sdk::CardValidation::_validation(modelClass, step);
+    const auto reported = ekyc_sdk::CardValidation::reportedClass(modelClass, accepted);
+    Json out{{"index", index},
+             {"class", ekyc_sdk::name(reported)},
+             {"accepted", accepted},
+             {"message", ekyc_sdk::message(reported)},
+             {"screenMessage", ekyc_sdk::getMessageFromCardValidationResult(reported)},
+             {"scores", scoresJson(*scores)}};
+    return {out.dump(), 0};
+}
+
+Json tensorsJson(const ekyc_sdk::TfliteInterpreter &interpreter, bool inputs)
+{
+    Json list = Json::array();
+    const int count = inputs ? interpreter.inputCount() : interpreter.outputCount();
+    for (int i = 0; i < count; ++i) {
+        const auto info = inputs ? interpreter.inputInfo(i) : interpreter.outputInfo(i);
+        list.push_back({{"shape", info.shape}, {"type", ekyc_sdk::tensorTypeName(info.type)}});
+    }
+    return list;
+}
+
+CommandOutput checkModels(const std::vector<std::string> &args, const std::string &assetsDir)
+{
+    const Options options = parseOptions(args, {"--dir"});
+    if (!options.positional.empty())
+        throw UsageError{"check-models takes no positional argument"};
+    // --dir may name the folder of the model files or the assets folder above it.
+    std::filesystem::path dir = options.get("--dir").value_or(assetsDir + "/models");
+    if (std::filesystem::is_directory(dir / "models"))
+        dir /= "models";
+    if (!std::filesystem::is_directory(dir))
+        return errorOutput("not a folder: " + dir.string());
+
+    Json results = Json::array();
+    bool allOk = true;
+    for (const ekyc_sdk::ModelContract &contract : ekyc_sdk::modelContracts()) {
+        const std::filesystem::path file = dir / std::filesystem::path(contract.asset).filename();
+        Json entry{
+            {"file", file.string()}, {"asset", contract.asset}, {"contract", contract.description}};
+        std::vector<std::string> problems;
+        auto interpreter = ekyc_sdk::TfliteInterpreter::fromFile(file);
+        if (!interpreter) {
+            problems.push_back(interpreter.error());
+        } else {
+            entry["inputs"] = tensorsJson(**interpreter, true);
+            entry["outputs"] = tensorsJson(**interpreter, false);
+            problems = contract.check(**interpreter);
+        }
+        entry["ok"] = problems.empty();
+        entry["errors"] = problems;
+        allOk = allOk && problems.empty();
+        results.push_back(std::move(entry));
+    }
+    return {results.dump(), allOk ? 0 : 1};
+}
+
+} // namespace
+
+std::string usageText()
+{
+    return "usage: ekyc-sdk convert FRAME [--rotate 0|90|180|270] "
+           "[--crop SCREEN_W,SCREEN_H,LEFT,TOP,MASK_W,MASK_H] --out OUT.rgba|OUT.png\n"
+           "       ekyc-sdk classify-card IMAGE|FRAME [--step CARDFRONT|CARDBACK] [--model FILE]\n"
+           "       ekyc-sdk check-models [--dir DIR]\n"
+           "FRAME is --frame FRAME.json or --format yuv420|bgra8888 --width W --height H\n"
+           "         --plane FILE[:ROWSTRIDE[:PIXELSTRIDE]] (once per plane)\n";
+}
+
+CommandOutput runCommand(const std::vector<std::string> &args, const std::string &defaultAssetsDir)
+{
+    try {
+        if (args.empty())
+            throw UsageError{"no command given"};
+        if (args[0] == "convert")
+            return convert(args);
+        if (args[0] == "classify-card")
+            return classifyCard(args, defaultAssetsDir);
+        if (args[0] == "check-models")
+            return checkModels(args, defaultAssetsDir);
+        throw UsageError{"unknown command " + args[0]};
+    } catch (const UsageError &e) {
+        return errorOutput(e.message, kUsage);
+    } catch (const std::exception &e) {
+        return errorOutput(e.what());
+    }
+}
+
+} // namespace ekyc_cli
