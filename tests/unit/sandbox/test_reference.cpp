@@ -77,7 +77,7 @@ TEST_F(Reference, CardsWithFeatureBlocksAndTheirPictures)
                           {"subTitleInfoCard", K::Str},
                           {"instructionLink", K::Str}});
         for (const Json &block : card["descriptionNew"])
-            expectKeys(block, {{"title", K::Str}, {"content", K::Arr}});
+            expectKeys(block, {{"content", K::Arr}, {"title", K::Str}});
         const Answer picture = get("user-api/lead-auth/public/api/card/images?fileName=" +
                                    card["urlImg"].get<std::string>());
         EXPECT_EQ(picture.status, 200);
