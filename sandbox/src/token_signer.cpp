@@ -90,10 +90,12 @@ std::optional<std::int64_t> TokenSigner::verify(const std::string &token, std::i
     if (dot == std::string::npos || token.size() > 1024)
         return std::nullopt;
     const std::string payload = token.substr(0, dot);
-    const auto signature = fromBase64Url(token.substr(dot + 1));
-    const std::string expected = sign(payload);
-    if (!signature || signature->size() != expected.size() ||
-        CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0)
+    // Compared as text: base64 has several spellings of the same last bits, and a token
+    // must have exactly one.
+    const std::string signature = token.substr(dot + 1);
+    const std::string expected = base64Url(sign(payload));
+    if (signature.size() != expected.size() ||
+        CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) != 0)
         return std::nullopt;
     const auto raw = fromBase64Url(payload);
     if (!raw)

@@ -39,6 +39,12 @@ TEST(TokenSigner, AcceptsOnlyItsOwnUnexpiredTokens)
     std::string tampered = token;
     tampered[2] = tampered[2] == 'A' ? 'B' : 'A'; // payload changed, signature kept
     EXPECT_FALSE(signer.verify(tampered, 1000));
+    for (char last :
+         std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")) {
+        std::string respelled = token;
+        respelled.back() = last; // the final character also carries padding bits
+        EXPECT_EQ(signer.verify(respelled, 1000).has_value(), respelled == token) << last;
+    }
     EXPECT_FALSE(signer.verify("", 1000));
     EXPECT_FALSE(signer.verify("no-dot-at-all", 1000));
     EXPECT_FALSE(signer.verify(token.substr(0, token.find('.')) + ".!!", 1000));
