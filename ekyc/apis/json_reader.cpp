@@ -19,9 +19,12 @@ Json JsonReader::parseObject(const QByteArray &body)
         // The parser checks UTF-8 itself, so a broken Vietnamese text fails here instead of
         // arriving garbled.
         value = Json::parse(body.cbegin(), body.cend());
-    } catch (const Json::exception &error) {
-        throw ApiError(
-            QStringLiteral("the answer is not JSON: %1").arg(QString::fromUtf8(error.what())));
+    } catch (const Json::parse_error &error) {
+        // The parser's own text quotes the bytes it last read, which may be a token or a code;
+        // failure texts end up in the log, so only the position is kept.
+        throw ApiError(QStringLiteral("the answer is not JSON (error at byte %1)").arg(error.byte));
+    } catch (const Json::exception &) {
+        throw ApiError(QStringLiteral("the answer is not JSON"));
     }
     if (!value.is_object())
         throw ApiError(QStringLiteral("the answer is not a JSON object"));

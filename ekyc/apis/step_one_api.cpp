@@ -1,10 +1,9 @@
 #include "ekyc/apis/step_one_api.h"
 
-#include "ekyc/apis/api_error.h"
+#include "ekyc/apis/accepted_answer.h"
 #include "ekyc/apis/api_helper.h"
 #include "ekyc/apis/models/request/step_one_confirm_otp_request_model.h"
 #include "ekyc/apis/models/request/step_one_request_model.h"
-#include "ekyc/helpers/toast_helper.h"
 #include "ekyc/platform/platform.h"
 #include "ekyc/platform/services.h"
 
@@ -16,8 +15,7 @@ QCoro::Task<StepOneConfirmOTPResponseModel> confirm(const Services &services,
 {
     const ApiResponse response = co_await ApiHelper(services).post(
         QString::fromLatin1(StepOneApi::confirmOtpPath), request.toJson());
-    co_return StepOneConfirmOTPResponseModel::fromJson(
-        StepOneApi::acceptedBody(services, response));
+    co_return StepOneConfirmOTPResponseModel::fromJson(acceptedAnswer(services, response));
 }
 
 } // namespace
@@ -28,22 +26,13 @@ QString StepOneApi::channel(const Services &services)
                                      : QStringLiteral("MOBILE_QUENTA/android");
 }
 
-Json StepOneApi::acceptedBody(const Services &services, const ApiResponse &response)
-{
-    if (response.statusCode != 200) {
-        services.toasts.show(ApiHelper::genericError.toString());
-        throw ApiError(ApiHelper::genericError.toString());
-    }
-    return JsonReader::parseObject(response.body);
-}
-
 QCoro::Task<StepOneResponseModel> StepOneApi::submit(const Services &services, QString path,
                                                      QString phone, QString pid,
                                                      QString partnerCode)
 {
     const StepOneRequestModel request{phone, pid, channel(services), partnerCode};
     const ApiResponse response = co_await ApiHelper(services).post(path, request.toJson());
-    co_return StepOneResponseModel::fromJson(acceptedBody(services, response));
+    co_return StepOneResponseModel::fromJson(acceptedAnswer(services, response));
 }
 
 QCoro::Task<StepOneConfirmOTPResponseModel>

@@ -9,7 +9,6 @@
 
 namespace ekyc {
 
-struct ApiResponse;
 struct Services;
 
 /// Step-one calls of the backend: registration, re-registration with a new phone, OTP confirmation.
@@ -41,10 +40,6 @@ public:
     QCoro::Task<StepOneConfirmOTPResponseModel> stepOneConfirmOtp(QString phone, QString pid,
                                                                   QString sessionToConfirmed,
                                                                   QString otp, QString partnerCode);
-
-    /// The answer's JSON object when its status code is 200; otherwise the plain generic toast and
-    /// a failure with the generic text (the transport has already shown its error toast).
-    static Json acceptedBody(const Services &services, const ApiResponse &response);
 
 private:
     static QCoro::Task<StepOneResponseModel>

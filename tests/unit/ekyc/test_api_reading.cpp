@@ -131,10 +131,17 @@ TEST(ReadingRules, BodiesAreUtf8JsonObjects)
     const Json escaped = JsonReader::parseObject(R"({"message":"\u0110\u00e3"})");
     EXPECT_EQ(BaseResponseModel::fromJson(escaped).message, QStringLiteral("Đã"));
 
-    for (const QByteArray &bad :
-         {QByteArray(""), QByteArray("[]"), QByteArray("\"text\""),
-          QByteArray("{\"message\":\"\xC4\"}"), QByteArray("{\"a\":1"), QByteArray("{} trailing")})
-        EXPECT_THROW(JsonReader::parseObject(bad), ApiError) << bad.toStdString();
+    for (const QByteArray &bad : {QByteArray(""), QByteArray("[]"), QByteArray("\"text\""),
+                                  QByteArray("{\"message\":\"\xC4\"}"), QByteArray("{\"a\":1"),
+                                  QByteArray("{} trailing"), QByteArray("{\"jwt\":\"SECRET")}) {
+        try {
+            JsonReader::parseObject(bad);
+            ADD_FAILURE() << "parsed " << bad.toStdString();
+        } catch (const ApiError &error) {
+            // Failure texts are logged by the state holders: they must not quote the body.
+            EXPECT_FALSE(error.message().contains(u"SECRET")) << error.message().toStdString();
+        }
+    }
 
     // Deep nesting from a hostile answer is read (or rejected) without exhausting the stack.
     const qsizetype depth = 200000;
