@@ -1,9 +1,8 @@
 #include "ekyc/platform/camera/camera_types.h"
 
 namespace ekyc {
-namespace {
 
-QString lensName(LensDirection lens)
+QString lensDirectionName(LensDirection lens)
 {
     switch (lens) {
     case LensDirection::Front:
@@ -15,6 +14,8 @@ QString lensName(LensDirection lens)
     }
     return QStringLiteral("external");
 }
+
+namespace {
 
 LensDirection lensFromName(const QString &name)
 {
@@ -31,9 +32,10 @@ QVariantList camerasToVariant(const QList<CameraDescription> &cameras)
 {
     QVariantList list;
     for (const CameraDescription &camera : cameras)
-        list.append(QVariantMap{{QStringLiteral("name"), camera.name},
-                                {QStringLiteral("lensDirection"), lensName(camera.lensDirection)},
-                                {QStringLiteral("sensorOrientation"), camera.sensorOrientation}});
+        list.append(
+            QVariantMap{{QStringLiteral("name"), camera.name},
+                        {QStringLiteral("lensDirection"), lensDirectionName(camera.lensDirection)},
+                        {QStringLiteral("sensorOrientation"), camera.sensorOrientation}});
     return list;
 }
 

@@ -40,6 +40,35 @@ struct CameraListResult
     std::optional<QString> error;
 };
 
+/// Outcome of one camera operation: nothing, or the camera error's text.
+struct CameraResult
+{
+    std::optional<QString> error;
+
+    bool ok() const { return !error.has_value(); }
+    static CameraResult success() { return {}; }
+    static CameraResult failure(QString text) { return {std::move(text)}; }
+};
+
+/// Outcome of stopping a recording: the video file, or the camera error's text.
+struct VideoFileResult
+{
+    QString path;
+    std::optional<QString> error;
+
+    bool ok() const { return !error.has_value(); }
+};
+
+/// How a phone's frame stream lays out its frames: three YUV 4:2:0 planes (Android) or one
+/// BGRA plane (iOS).
+enum class FrameLayout
+{
+    Android,
+    IOS
+};
+
+QString lensDirectionName(LensDirection lens);
+
 /// Cameras travel through QML as plain maps: {"name", "lensDirection" ("front"|"back"|"external"),
 /// "sensorOrientation"}.
 QVariantList camerasToVariant(const QList<CameraDescription> &cameras);

@@ -1,5 +1,7 @@
 #include "ekyc/platform/camera/qt_camera_service.h"
 
+#include "ekyc/platform/camera/qt_camera_controller.h"
+
 #include <QCameraDevice>
 #include <QMediaDevices>
 
@@ -32,7 +34,7 @@ QCoro::Task<CameraListResult> QtCameraService::availableCameras()
 std::unique_ptr<CameraController> QtCameraService::createController(const CameraDescription &camera,
                                                                     ResolutionPreset preset)
 {
-    return std::make_unique<CameraController>(camera, preset);
+    return std::make_unique<QtCameraController>(camera, preset, m_layout);
 }
 
 } // namespace ekyc

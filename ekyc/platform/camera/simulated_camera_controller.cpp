@@ -1,0 +1,145 @@
+#include "ekyc/platform/camera/simulated_camera_controller.h"
+
+#include "ekyc/platform/camera/frame_packing.h"
+#include "ekyc/platform/camera/scene_library.h"
+#include "ekyc/platform/camera/simulated_scenes.h"
+#include "ekyc/platform/camera/video_encoder.h"
+
+#include <QCoro/QCoroThread>
+#include <QDir>
+#include <QThread>
+#include <QUuid>
+
+namespace ekyc {
+
+SimulatedCameraController::SimulatedCameraController(CameraDescription description,
+                                                     ResolutionPreset preset, FrameLayout layout,
+                                                     SimulatedScenes &scenes, bool autoTick,
+                                                     QObject *parent)
+    : CameraController(std::move(description), preset, parent)
+    , m_layout(layout)
+    , m_scenes(&scenes)
+    , m_autoTick(autoTick)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(1000 / kFramesPerSecond);
+    connect(&m_timer, &QTimer::timeout, this, &SimulatedCameraController::onTimer);
+}
+
+// The encoder's destructor finishes the file, so a controller dropped while recording still
+// leaves a playable video behind.
+SimulatedCameraController::~SimulatedCameraController() = default;
+
+QSize SimulatedCameraController::frameSize() const
+{
+    const QSize upright = previewSize();
+    if (m_layout == FrameLayout::Android && description().sensorOrientation % 180 != 0)
+        return upright.transposed();
+    return upright;
+}
+
+QCoro::Task<CameraResult> SimulatedCameraController::openCamera()
+{
+    // Phone sensors deliver landscape 4:3 (medium) or 16:9 (high) pictures; shown upright on a
+    // portrait screen that is 480 x 640 or 720 x 1280.
+    setPreviewSize(preset() == ResolutionPreset::Medium ? QSize(480, 640) : QSize(720, 1280));
+    if (currentScene().picture.isNull())
+        co_return CameraResult::failure(
+            QStringLiteral("CameraAccessDenied: the simulated scene could not be drawn"));
+    setPreviewImage(currentScene().picture);
+    m_clock.start();
+    m_lastPeriod = 0;
+    if (m_autoTick)
+        m_timer.start();
+    co_return CameraResult::success();
+}
+
+const SimulatedCameraController::Scene &SimulatedCameraController::currentScene()
+{
+    const QString name = m_scenes ? m_scenes->scene() : QStringLiteral("empty");
+    auto found = m_rendered.find(name);
+    if (found == m_rendered.end()) {
+        Scene scene;
+        scene.picture = SceneLibrary::render(name, previewSize());
+        if (!scene.picture.isNull())
+            scene.frame =
+                FramePacking::pack(scene.picture, m_layout, description().sensorOrientation);
+        found = m_rendered.insert(name, std::move(scene));
+    }
+    return *found;
+}
+
+void SimulatedCameraController::onTimer()
+{
+    // Frames are stamped by the clock: a tick that came late stands for the periods it missed,
+    // so a recording lasts as long as the wall clock says.
+    const qint64 period = m_clock.elapsed() * kFramesPerSecond / 1000;
+    const int periods = int(std::max<qint64>(1, period - m_lastPeriod));
+    m_lastPeriod = std::max(period, m_lastPeriod + 1);
+    deliverFrame(periods);
+}
+
+void SimulatedCameraController::advanceFrames(int count)
+{
+    for (int i = 0; i < count && isInitialized(); ++i)
+        deliverFrame(1);
+}
+
+void SimulatedCameraController::deliverFrame(int periods)
+{
+    const Scene &scene = currentScene();
+    if (scene.picture.isNull())
+        return;
+    ++m_delivered;
+    if (previewImage().cacheKey() != scene.picture.cacheKey())
+        setPreviewImage(scene.picture);
+    if (m_encoder)
+        m_encoder->addFrame(scene.picture, periods);
+    deliverImage(scene.frame);
+}
+
+QCoro::Task<CameraResult> SimulatedCameraController::beginRecording()
+{
+    const QString path =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("REC_%1.mp4")
+                          .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    QString error;
+    m_encoder = VideoEncoder::open(path, previewSize(), kFramesPerSecond, &error);
+    if (!m_encoder)
+        co_return CameraResult::failure(QStringLiteral("RecordingFailed: ") + error);
+    m_recordingPath = path;
+    co_return CameraResult::success();
+}
+
+QCoro::Task<VideoFileResult> SimulatedCameraController::endRecording()
+{
+    VideoFileResult result;
+    result.path = m_recordingPath;
+    std::unique_ptr<VideoEncoder> encoder = std::move(m_encoder);
+    if (!encoder) {
+        result.error = QStringLiteral("NotRecording: no video is being recorded");
+        co_return result;
+    }
+    // The encoder drains its queue and writes the trailer off the UI thread.
+    auto error = std::make_shared<std::optional<QString>>();
+    std::unique_ptr<QThread> finisher(
+        QThread::create([error, encoder = std::shared_ptr<VideoEncoder>(std::move(encoder))] {
+            *error = encoder->finish();
+        }));
+    finisher->start();
+    if (!co_await qCoro(finisher.get()).waitForFinished())
+        finisher->wait();
+    if (*error)
+        result.error = QStringLiteral("RecordingFailed: ") + **error;
+    co_return result;
+}
+
+QCoro::Task<> SimulatedCameraController::closeCamera()
+{
+    m_timer.stop();
+    m_rendered.clear();
+    co_return;
+}
+
+} // namespace ekyc
