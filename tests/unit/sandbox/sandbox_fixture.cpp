@@ -67,11 +67,12 @@ void SandboxTest::TearDown()
     std::filesystem::remove_all(tempDir, ec);
 }
 
-void SandboxTest::startServer(const std::string &dbPath)
+void SandboxTest::startServer(const std::string &tokenSecret)
 {
     sandbox::SandboxConfig config;
     config.port = 0;
-    config.dbPath = dbPath.empty() ? (tempDir / "sandbox.db").string() : dbPath;
+    config.dbPath = (tempDir / "sandbox.db").string();
+    config.tokenSecret = tokenSecret;
     config.clock = [this] { return now.load(); };
     config.log = [this](const std::string &line) {
         std::lock_guard lock(logMutex_);

@@ -49,8 +49,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Starts the server (again) on `dbPath`; the fixture's own temp database by default.
-    void startServer(const std::string &dbPath = "");
+    /// Starts the server (again) on the fixture's own temp database; `tokenSecret` as the
+    /// signing-secret setting ("" keeps the one stored in the database).
+    void startServer(const std::string &tokenSecret = "");
     void stopServer();
 
     Answer post(const std::string &path, const Json &body, const std::string &token = "");

@@ -39,6 +39,21 @@ TEST_F(Robustness, PrivatePathsRefuseMissingBadAndExpiredTokens)
     expectFail(get(kApi + "get-lead", token), 401);
 }
 
+TEST_F(Robustness, TokenSecretSettingReplacesTheStoredSecret)
+{
+    const std::string stored = leadAtStepTwo("0914000011", "001400000011");
+    stopServer();
+    startServer("a-secret-from-the-settings");
+    expectFail(get(kApi + "leadInfo", stored), 401);
+    const std::string fresh =
+        registerAndConfirm("0914000011", "001400000011").body["data"]["jwt"].get<std::string>();
+    EXPECT_EQ(get(kApi + "leadInfo", fresh).status, 200);
+    stopServer();
+    startServer();
+    expectFail(get(kApi + "leadInfo", fresh), 401);
+    EXPECT_EQ(get(kApi + "leadInfo", stored).status, 200) << "the stored secret is untouched";
+}
+
 TEST_F(Robustness, TokenIsRefusedWhileAChangedPhoneIsUnproven)
 {
     const std::string token = leadAtStepTwo("0914000002", "001400000002");
