@@ -67,7 +67,8 @@ Json failure(Shape shape, std::string_view code, std::string_view message, std::
     case Shape::Envelope:
         break;
     }
-    return envelope(kFail, code, message, path, nullptr);
+    // An empty block reads like a missing one, and keeps "data" an object in every answer.
+    return envelope(kFail, code, message, path, Json::object());
 }
 
 } // namespace sandbox

@@ -35,7 +35,6 @@ enum class K
     Num,
     Obj,
     Arr,
-    Null,
     BoolOrNull,
 };
 

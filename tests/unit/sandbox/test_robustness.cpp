@@ -28,7 +28,7 @@ TEST_F(Robustness, PrivatePathsRefuseMissingBadAndExpiredTokens)
         SCOPED_TRACE(bad);
         const Answer a = get(kApi + "get-lead", bad);
         expectFail(a, 401);
-        expectKeys(a.body, envelopeWith(K::Null));
+        expectKeys(a.body, envelopeWith(K::Obj));
         expectFail(post(kApi + "search/special-account",
                         Json{{"range", "3-6"}, {"suffix", "68"}, {"isPhone", false}}, bad),
                    401);
@@ -138,7 +138,7 @@ TEST_F(Robustness, UnknownPathsAndMethodsAnswerJsonEnvelopes)
 {
     const Answer missing = get("user-api/lead-auth/public/api/nothing");
     expectFail(missing, 404);
-    expectKeys(missing.body, envelopeWith(K::Null));
+    expectKeys(missing.body, envelopeWith(K::Obj));
     expectFail(get("user-api/lead-auth/public/api/register"), 404);
 }
 

@@ -115,7 +115,7 @@ TEST_F(Otp, CodesAreSixRandomDigitsAndAWrongOneFails)
     const Answer wrong =
         post(kConfirmPath, confirmBody("0913000001", "001300000001",
                                        reg.body["data"]["sessionToConfirmed"], otherCode(code)));
-    expectKeys(wrong.body, envelopeWith(K::Null));
+    expectKeys(wrong.body, envelopeWith(K::Obj));
     EXPECT_EQ(wrong.body["status"], "FAIL");
     EXPECT_EQ(wrong.body["message"], "Mã OTP không chính xác, vui lòng thử lại.");
     EXPECT_EQ(post(kConfirmPath, confirmBody("0913000001", "001300000001",
