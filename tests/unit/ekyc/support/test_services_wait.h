@@ -5,29 +5,47 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <memory>
 #include <optional>
 
 namespace ekyc::test {
 
-template <typename T> T waitFor(QCoro::Task<T> task, int timeoutMs)
+/// Runs the event loop until the task has finished; an exception of the task is rethrown here.
+/// Fails the test (and returns a default value) when the task has not finished in time.
+template <typename T>
+T waitFor(QCoro::Task<T> task, int timeoutMs)
 {
-    bool done = false;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    auto watcher = [](QCoro::Task<T> inner, bool &finished, auto &out) -> QCoro::Task<> {
-        if constexpr (std::is_void_v<T>) {
-            co_await inner;
-            out = true;
-        } else {
-            out = co_await inner;
+    using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
+    // Shared with the watcher, which may outlive this call when the task never finishes.
+    struct Outcome
+    {
+        bool done = false;
+        std::optional<Stored> value;
+        std::exception_ptr error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    auto watcher = [](QCoro::Task<T> inner, std::shared_ptr<Outcome> out) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await inner;
+                out->value = true;
+            } else {
+                out->value = co_await inner;
+            }
+        } catch (...) {
+            out->error = std::current_exception();
         }
-        finished = true;
-    }(std::move(task), done, value);
+        out->done = true;
+    }(std::move(task), outcome);
     QDeadlineTimer deadline(timeoutMs);
-    while (!done && !deadline.hasExpired())
+    while (!outcome->done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    EXPECT_TRUE(done) << "task did not finish within " << timeoutMs << " ms";
+    EXPECT_TRUE(outcome->done) << "task did not finish within " << timeoutMs << " ms";
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<T>)
-        return done ? std::move(*value) : T{};
+        return outcome->done ? std::move(*outcome->value) : T{};
 }
 
 } // namespace ekyc::test
