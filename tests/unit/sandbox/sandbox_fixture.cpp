@@ -25,8 +25,6 @@ bool kindMatches(const Json &value, K kind)
         return value.is_object();
     case K::Arr:
         return value.is_array();
-    case K::Null:
-        return value.is_null();
     case K::BoolOrNull:
         return value.is_boolean() || value.is_null();
     }
