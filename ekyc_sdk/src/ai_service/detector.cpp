@@ -15,9 +15,8 @@ Detector::Detector()
 }
 
 Detector::Detector(const std::filesystem::path &modelFile)
-{
-    loadModel(loadInterpreter(modelFile));
-}
+    : m_interpreter(loadInterpreter(modelFile))
+{}
 
 Detector::Detector(std::unique_ptr<TfliteInterpreter> interpreter)
 {

@@ -34,9 +34,8 @@ FaceLiveness::FaceLiveness()
 }
 
 FaceLiveness::FaceLiveness(const std::filesystem::path &modelFile)
-{
-    _loadModel(loadInterpreter(modelFile));
-}
+    : m_interpreter(loadInterpreter(modelFile))
+{}
 
 FaceLiveness::FaceLiveness(std::unique_ptr<TfliteInterpreter> interpreter)
     : m_interpreter(std::move(interpreter))
