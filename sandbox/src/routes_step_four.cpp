@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char *kFinalPurpose = "final";
 constexpr std::size_t kMaxTextField = 255;
+constexpr std::int64_t kFeeDeadlineSeconds = 3 * 24 * 60 * 60;
 
 enum class Kind
 {
@@ -416,9 +417,12 @@ Json finishData(SandboxContext &ctx, Lead &lead, const std::string &session)
     }
     const bool withCard = info.value("isRegisterCard", false);
     const auto card = ctx.reference.card(str(info, "cardRegister"));
+    // A free number has no fee line; a paid one is held until the fee reaches its collection
+    // account.
     std::string fee = str(lead.doc, "onlineFee");
-    if (fee.empty())
-        fee = "0";
+    const bool feeDue = !fee.empty() && fee != "0";
+    if (!feeDue)
+        fee = "";
     const std::int64_t now = ctx.now();
     std::string delivery;
     if (withCard && info.value("isReceiveAtHome", false))
@@ -441,9 +445,9 @@ Json finishData(SandboxContext &ctx, Lead &lead, const std::string &session)
     d["registerFATCAStatus"] = "SUCCESS";
     d["updateCifStatus"] = "SUCCESS";
     d["vodStatus"] = "SUCCESS";
-    d["van"] = "KLV" + lead.accountNumber;
-    d["holdStatus"] = fee != "0" ? "HOLD" : "";
-    d["timeOfHolding"] = fee != "0" ? isoTime(now) : "";
+    d["van"] = feeDue ? "9704" + randomDigits(10) : "";
+    d["holdStatus"] = feeDue ? "HOLD" : "";
+    d["timeOfHolding"] = feeDue ? dayMonthYear(now + kFeeDeadlineSeconds) : "";
     d["accountNumberTransactionId"] = "FT" + dayMonthYear(now).substr(8, 2) + randomDigits(10);
     d["sessionId"] = session;
     d["fullName"] = p.fullName;

@@ -345,6 +345,12 @@ TEST_F(Flow, WholeRegistrationFromRegisterToFinish)
     EXPECT_EQ(finished.body["status"], "SUCCESS");
     EXPECT_EQ(finished.body["data"]["accountNumber"], number);
     EXPECT_EQ(finished.body["data"]["vodUserName"], "khachhang.01");
+    const Json &result = finished.body["data"];
+    EXPECT_EQ(result["fee"], d42["onlineFeeAmount"]) << "the booked number's online price";
+    EXPECT_EQ(result["holdStatus"], "HOLD") << "a special number is held until paid";
+    EXPECT_FALSE(result["van"].get<std::string>().empty());
+    EXPECT_EQ(result["cardName"], cards.body["data"]["cards"][1]["title"]);
+    EXPECT_NE(result["addressReceiveCard"].get<std::string>().find("Hàm Nghi"), std::string::npos);
 
     // Coming back after the account exists: the OTP confirmation says so.
     EXPECT_EQ(registerAndConfirm(phone, pid).body["code"], "LEAD-04");
