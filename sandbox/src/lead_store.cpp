@@ -15,7 +15,8 @@ constexpr const char *kOtpColumns =
 LeadStore::LeadStore(const std::string &path)
     : db_(path)
 {
-    db_.exec("PRAGMA journal_mode=WAL;");
+    // WAL with NORMAL sync survives a crash of the process, which is all a sandbox needs.
+    db_.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     db_.exec(R"sql(
         CREATE TABLE IF NOT EXISTS leads (
             id INTEGER PRIMARY KEY AUTOINCREMENT,

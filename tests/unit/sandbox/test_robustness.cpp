@@ -2,6 +2,9 @@
 #include "contract_keys.h"
 #include "media_samples.h"
 
+#include <atomic>
+#include <thread>
+
 namespace sandbox_test {
 namespace {
 
@@ -132,6 +135,25 @@ TEST_F(Robustness, BadUploadsAnswerFailWithAMessage)
     std::string noFtyp = sampleMp4();
     noFtyp.replace(4, 4, "free");
     expectFail(upload(kApi + "pid/liveness", noFtyp, token, "liveness.mp4", "file/mp4"), 200);
+}
+
+TEST_F(Robustness, ConcurrentCustomersDoNotDisturbEachOther)
+{
+    constexpr int kThreads = 8, kEach = 5;
+    std::atomic<int> confirmed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const std::string n = std::to_string(100 + t * 10 + i);
+                const Answer a = registerAndConfirm("0916000" + n, "001600000" + n);
+                if (a.body.is_object() && a.body["code"] == "LEAD-06")
+                    ++confirmed;
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(confirmed, kThreads * kEach);
 }
 
 TEST_F(Robustness, UnknownPathsAndMethodsAnswerJsonEnvelopes)
