@@ -4,6 +4,7 @@
 #include "ekyc_sdk/src/ai_service/models/model_contracts.h"
 #include "ekyc_sdk/src/card_validation/card_validation.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
+#include "tools/ekyc_sdk_cli/face_commands.h"
 #include "tools/ekyc_sdk_cli/frame_input.h"
 #include "tools/ekyc_sdk_cli/image_files.h"
 
@@ -277,6 +278,7 @@ std::string usageText()
            "[--crop SCREEN_W,SCREEN_H,LEFT,TOP,MASK_W,MASK_H] --out OUT.rgba|OUT.png\n"
            "       ekyc-sdk classify-card IMAGE|FRAME [--step CARDFRONT|CARDBACK] [--model FILE]\n"
            "       ekyc-sdk check-models [--dir DIR]\n"
+           + faceUsageText() +
            "FRAME is --frame FRAME.json or --format yuv420|bgra8888 --width W --height H\n"
            "         --plane FILE[:ROWSTRIDE[:PIXELSTRIDE]] (once per plane)\n";
 }
@@ -292,6 +294,8 @@ CommandOutput runCommand(const std::vector<std::string> &args, const std::string
             return classifyCard(args, defaultAssetsDir);
         if (args[0] == "check-models")
             return checkModels(args, defaultAssetsDir);
+        if (auto face = runFaceCommand(args, defaultAssetsDir))
+            return *face;
         throw UsageError{"unknown command " + args[0]};
     } catch (const UsageError &e) {
         return errorOutput(e.message, kUsage);

@@ -23,24 +23,6 @@ std::unique_ptr<FaceLiveness> orLoaded(std::unique_ptr<FaceLiveness> faceLivenes
     return faceLiveness ? std::move(faceLiveness) : std::make_unique<FaceLiveness>();
 }
 
-FaceValidationClass livenessClassFromIndex(int index)
-{
-    switch (index) {
-    case 0:
-        return FaceValidationClass::VALID;
-    case 1:
-        return FaceValidationClass::HAND;
-    case 2:
-        return FaceValidationClass::MASK;
-    case 3:
-        return FaceValidationClass::SUNGLASSES;
-    case 4:
-        return FaceValidationClass::COVER;
-    default:
-        return FaceValidationClass::NO_FACE;
-    }
-}
-
 } // namespace
 
 FaceValidation::FaceValidation(SdkConfig config, Executor executor,
@@ -154,6 +136,24 @@ void FaceValidation::handleLiveness(LivenessAnswer answer)
 {
     _faceLivenessValidation(answer.scores);
     _isRecog = false;
+}
+
+FaceValidationClass FaceValidation::livenessClassFromIndex(int index)
+{
+    switch (index) {
+    case 0:
+        return FaceValidationClass::VALID;
+    case 1:
+        return FaceValidationClass::HAND;
+    case 2:
+        return FaceValidationClass::MASK;
+    case 3:
+        return FaceValidationClass::SUNGLASSES;
+    case 4:
+        return FaceValidationClass::COVER;
+    default:
+        return FaceValidationClass::NO_FACE;
+    }
 }
 
 FaceValidation::DetectVerdict FaceValidation::judgeDetections(std::span<const Detection> inFrame,

@@ -78,6 +78,8 @@ public:
     /// The head-turn value of a detection, signed for the camera and platform.
     static double headTurnValue(const Detection &detection, const CameraDescription &camera,
                                 TargetPlatform platform);
+    /// The liveness class of a classifier output index; NO_FACE beyond the five classes.
+    static FaceValidationClass livenessClassFromIndex(int index);
     /// First index holding the highest score (NaN never wins).
     static int _getMaxIndex(std::span<const float> scores);
 

@@ -1,0 +1,414 @@
+#include "tools/ekyc_sdk_cli/face_commands.h"
+
+#include "ekyc_sdk/src/ai_service/detector.h"
+#include "ekyc_sdk/src/ai_service/face_liveness.h"
+#include "ekyc_sdk/src/ai_service/models/model_contracts.h"
+#include "ekyc_sdk/src/face_validation/face_validation.h"
+#include "ekyc_sdk/src/utils/detect_isolate.h"
+#include "ekyc_sdk/src/utils/face_liveness_isolate.h"
+#include "ekyc_sdk/src/utils/sdk_environment.h"
+#include "tools/ekyc_sdk_cli/frame_input.h"
+#include "tools/ekyc_sdk_cli/image_files.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace ekyc_cli {
+
+using ekyc_sdk::Detection;
+using ekyc_sdk::RgbaImage;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct FaceUsageError
+{
+    std::string message;
+};
+
+CommandOutput failed(const std::string &message, int code = 1)
+{
+    return {Json{{"error", message}}.dump(), code};
+}
+
+// Flags with one value each (repeatable --plane) and positional arguments.
+struct FaceOptions
+{
+    std::map<std::string, std::string> values;
+    std::vector<std::string> planes;
+    std::vector<std::string> positional;
+
+    std::optional<std::string> get(const std::string &flag) const
+    {
+        const auto it = values.find(flag);
+        return it == values.end() ? std::nullopt : std::optional(it->second);
+    }
+};
+
+FaceOptions parse(const std::vector<std::string> &args, const std::set<std::string> &allowed)
+{
+    FaceOptions options;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            options.positional.push_back(arg);
+            continue;
+        }
+        if (!allowed.contains(arg))
+            throw FaceUsageError{"unknown option " + arg};
+        if (i + 1 >= args.size())
+            throw FaceUsageError{arg + " needs a value"};
+        if (arg == "--plane")
+            options.planes.push_back(args[++i]);
+        else if (!options.values.emplace(arg, args[++i]).second)
+            throw FaceUsageError{arg + " given twice"};
+    }
+    return options;
+}
+
+std::vector<double> numbers(const std::string &flag, const std::string &text, size_t count)
+{
+    std::vector<double> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string part = text.substr(start, comma - start);
+        double value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() ||
+            !std::isfinite(value))
+            throw FaceUsageError{flag + " expects " + std::to_string(count) +
+                                 " comma-separated numbers"};
+        out.push_back(value);
+        start = comma + 1;
+    }
+    if (out.size() != count)
+        throw FaceUsageError{flag + " expects " + std::to_string(count) +
+                             " comma-separated numbers"};
+    return out;
+}
+
+int integer(const std::string &flag, const std::string &text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        throw FaceUsageError{flag + " expects an integer, got \"" + text + "\""};
+    return value;
+}
+
+Json real(double value)
+{
+    return std::isfinite(value) ? Json(value) : Json(nullptr);
+}
+
+Json detectionsJson(const std::vector<Detection> &detections)
+{
+    Json list = Json::array();
+    for (const Detection &d : detections) {
+        Json landmarks = Json::array();
+        for (const auto &k : d.landmarks)
+            landmarks.push_back(Json::array({real(k.x), real(k.y)}));
+        list.push_back({{"score", real(d.score)},
+                        {"xMin", real(d.xMin)},
+                        {"yMin", real(d.yMin)},
+                        {"width", real(d.width)},
+                        {"height", real(d.height)},
+                        {"landmarks", std::move(landmarks)}});
+    }
+    return list;
+}
+
+Json scoresJson(const std::vector<float> &scores)
+{
+    Json list = Json::array();
+    for (const float s : scores)
+        list.push_back(real(s));
+    return list;
+}
+
+std::filesystem::path modelFile(const FaceOptions &options, const std::string &flag,
+                                const std::string &assetsDir, const char *asset)
+{
+    if (auto given = options.get(flag))
+        return *given;
+    return std::filesystem::path(assetsDir) / asset;
+}
+
+RgbaImage pictureArgument(const FaceOptions &options, const char *command)
+{
+    if (options.positional.size() != 1)
+        throw FaceUsageError{std::string(command) + " needs exactly one IMAGE"};
+    auto image = readImage(options.positional[0]);
+    if (!image)
+        throw std::runtime_error(image.error());
+    return std::move(image).value();
+}
+
+CommandOutput detect(const std::vector<std::string> &args, const std::string &assetsDir)
+{
+    const FaceOptions options = parse(args, {"--model"});
+    const RgbaImage image = pictureArgument(options, "detect");
+    ekyc_sdk::Detector detector(
+        modelFile(options, "--model", assetsDir, ekyc_sdk::kFaceDetectorAsset));
+    if (!detector.isLoaded())
+        return failed("the face detector model could not be loaded");
+    const auto found = detector.predict(image);
+    if (!found)
+        return failed("the face detector gave no result");
+    return {Json{{"detections", detectionsJson(*found)}}.dump(), 0};
+}
+
+CommandOutput classifyFace(const std::vector<std::string> &args, const std::string &assetsDir)
+{
+    const FaceOptions options = parse(args, {"--model"});
+    const RgbaImage image = pictureArgument(options, "classify-face");
+    ekyc_sdk::FaceLiveness classifier(
+        modelFile(options, "--model", assetsDir, ekyc_sdk::kFaceLivenessAsset));
+    if (!classifier.isLoaded())
+        return failed("the face liveness model could not be loaded");
+    const auto scores = classifier.predict(image);
+    if (!scores || scores->empty())
+        return failed("the face liveness classifier gave no result");
+    const int index = ekyc_sdk::FaceValidation::_getMaxIndex(*scores);
+    const auto verdict = ekyc_sdk::FaceValidation::livenessClassFromIndex(index);
+    return {
+        Json{{"scores", scoresJson(*scores)}, {"index", index}, {"class", ekyc_sdk::name(verdict)}}
+            .dump(),
+        0};
+}
+
+// The owner's thread of the tool: the workers' answers queue here and run on main.
+class AnswerQueue
+{
+public:
+    ekyc_sdk::Executor executor()
+    {
+        return [shared = m_shared](std::function<void()> task) {
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->tasks.push_back(std::move(task));
+            }
+            shared->wake.notify_one();
+        };
+    }
+    /// Runs the next task; false if none came within the patience (a wedged worker).
+    bool runOne()
+    {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(m_shared->mutex);
+            if (!m_shared->wake.wait_for(lock, std::chrono::seconds(120),
+                                         [&] { return !m_shared->tasks.empty(); }))
+                return false;
+            task = std::move(m_shared->tasks.front());
+            m_shared->tasks.pop_front();
+        }
+        task();
+        return true;
+    }
+
+private:
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> tasks;
+    };
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+};
+
+ekyc_sdk::CameraImage frameArgument(const FaceOptions &options)
+{
+    FrameSource source;
+    if (auto f = options.get("--frame"))
+        source.descriptor = *f;
+    source.format = options.get("--format").value_or("");
+    if (auto w = options.get("--width"))
+        source.width = integer("--width", *w);
+    if (auto h = options.get("--height"))
+        source.height = integer("--height", *h);
+    source.planes = options.planes;
+    if (options.positional.size() > 1 || (options.positional.size() == 1) == source.given())
+        throw FaceUsageError{"face-frame needs exactly one FRAME"};
+    if (source.given()) {
+        auto frame = readFrame(source);
+        if (!frame)
+            throw std::runtime_error(frame.error());
+        return std::move(frame).value();
+    }
+    const std::filesystem::path file = options.positional[0];
+    if (file.extension() == ".json") {
+        auto frame = readFrameDescriptor(file);
+        if (!frame)
+            throw std::runtime_error(frame.error());
+        return std::move(frame).value();
+    }
+    // A picture stands for the frame an iOS camera would deliver: one BGRA plane.
+    auto image = readImage(file);
+    if (!image)
+        throw std::runtime_error(image.error());
+    ekyc_sdk::CameraImage frame{
+        ekyc_sdk::ImageFormatGroup::bgra8888, image->width, image->height, {}};
+    ekyc_sdk::CameraPlane plane;
+    plane.bytesPerRow = image->width * 4;
+    plane.bytesPerPixel = 4;
+    plane.width = image->width;
+    plane.height = image->height;
+    for (const uint32_t p : image->pixels)
+        plane.bytes.insert(plane.bytes.end(), {ekyc_sdk::blueOf(p), ekyc_sdk::greenOf(p),
+                                               ekyc_sdk::redOf(p), ekyc_sdk::alphaOf(p)});
+    frame.planes.push_back(std::move(plane));
+    return frame;
+}
+
+CommandOutput faceFrame(const std::vector<std::string> &args, const std::string &assetsDir)
+{
+    const FaceOptions options =
+        parse(args, {"--frame", "--format", "--width", "--height", "--plane", "--screen", "--mask",
+                     "--platform", "--lens", "--sensor-orientation", "--detector-model",
+                     "--liveness-model"});
+    const auto screen = options.get("--screen");
+    const auto mask = options.get("--mask");
+    if (!screen || !mask)
+        throw FaceUsageError{"face-frame needs --screen W,H and --mask L,T,W,H"};
+    ekyc_sdk::SdkConfig config;
+    const auto s = numbers("--screen", *screen, 2);
+    const auto m = numbers("--mask", *mask, 4);
+    config.screenSize = {s[0], s[1]};
+    config.maskView = {m[0], m[1], m[2], m[3]};
+    config.validationStep = ekyc_sdk::ValidationStep::CARDBACK;
+
+    const std::string platformName = options.get("--platform").value_or("android");
+    if (platformName != "ios" && platformName != "android")
+        throw FaceUsageError{"--platform must be ios or android"};
+    const auto platform =
+        platformName == "ios" ? ekyc_sdk::TargetPlatform::ios : ekyc_sdk::TargetPlatform::android;
+    const std::string lens = options.get("--lens").value_or("front");
+    if (lens != "front" && lens != "back")
+        throw FaceUsageError{"--lens must be front or back"};
+    const int orientation =
+        integer("--sensor-orientation", options.get("--sensor-orientation").value_or("0"));
+    if (orientation != 0 && orientation != 90 && orientation != 180 && orientation != 270)
+        throw FaceUsageError{"--sensor-orientation must be 0, 90, 180 or 270"};
+    config.camera = {lens,
+                     lens == "front" ? ekyc_sdk::CameraLensDirection::front
+                                     : ekyc_sdk::CameraLensDirection::back,
+                     orientation};
+    const ekyc_sdk::CameraImage frame = frameArgument(options);
+
+    ekyc_sdk::setSdkEnvironment({platform, std::filesystem::path(assetsDir).parent_path()});
+    ekyc_sdk::Detector detector(
+        modelFile(options, "--detector-model", assetsDir, ekyc_sdk::kFaceDetectorAsset));
+    ekyc_sdk::FaceLiveness classifier(
+        modelFile(options, "--liveness-model", assetsDir, ekyc_sdk::kFaceLivenessAsset));
+    if (!detector.isLoaded())
+        return failed("the face detector model could not be loaded");
+    if (!classifier.isLoaded())
+        return failed("the face liveness model could not be loaded");
+
+    // The frame goes through the two workers exactly as on the liveness screen; the answers
+    // come back to this thread, where the rules judge them.
+    AnswerQueue queue;
+    ekyc_sdk::DetectIsolate detectWorker;
+    ekyc_sdk::FaceLivenessIsolate livenessWorker;
+    detectWorker.start(queue.executor());
+    livenessWorker.start(queue.executor());
+    while (!detectWorker.isReady() || !livenessWorker.isReady())
+        if (!queue.runOne())
+            return failed("the workers did not start");
+
+    std::optional<ekyc_sdk::IsolateAnswer> received;
+    const ekyc_sdk::Executor post = queue.executor();
+    const ekyc_sdk::AnswerPort port = [&received, post](ekyc_sdk::IsolateAnswer answer) {
+        auto shared = std::make_shared<ekyc_sdk::IsolateAnswer>(std::move(answer));
+        post([&received, shared] { received = std::move(*shared); });
+    };
+    const auto await = [&]() -> bool {
+        received.reset();
+        while (!received)
+            if (!queue.runOne())
+                return false;
+        return true;
+    };
+
+    if (!detectWorker.send({frame, detector.interpreter()->address(), port, config}) || !await())
+        return failed("the detection worker did not answer");
+    const auto found = std::get<ekyc_sdk::DetectionAnswer>(std::move(*received));
+    if (!found.error.empty())
+        return failed("the frame could not be examined: " + found.error);
+
+    const auto detectVerdict = ekyc_sdk::FaceValidation::judgeDetections(
+        found.detections, found.faceInCenterBox, config, platform);
+    std::optional<std::vector<float>> scores;
+    if (found.faceInCenterBox.size() == 1) {
+        if (!livenessWorker.send({found.boxImage, classifier.interpreter()->address(), port,
+                                  found.faceInCenterBox}) ||
+            !await())
+            return failed("the liveness worker did not answer");
+        scores = std::get<ekyc_sdk::LivenessAnswer>(std::move(*received)).scores;
+    }
+    const auto livenessVerdict =
+        ekyc_sdk::FaceValidation::judgeLiveness(found.detections, found.faceInCenterBox, scores);
+
+    Json out{
+        {"frame", {{"width", found.image.width}, {"height", found.image.height}}},
+        {"crop", {{"width", found.boxImage.width}, {"height", found.boxImage.height}}},
+        {"detections", detectionsJson(found.detections)},
+        {"faceInCenterBox", detectionsJson(found.faceInCenterBox)},
+        {"detection",
+         {{"valid", detectVerdict.isValid},
+          {"name", ekyc_sdk::name(detectVerdict.verdict)},
+          {"message", ekyc_sdk::enMessage(detectVerdict.verdict)},
+          {"headTurn", real(detectVerdict.headTurn)}}},
+        {"liveness",
+         {{"valid", livenessVerdict == ekyc_sdk::FaceValidationClass::VALID},
+          {"name", ekyc_sdk::name(livenessVerdict)},
+          {"message", ekyc_sdk::vnMessage(livenessVerdict)},
+          {"scores", scores ? scoresJson(*scores) : Json(nullptr)}}},
+    };
+    return {out.dump(), 0};
+}
+
+} // namespace
+
+std::string faceUsageText()
+{
+    return "       ekyc-sdk detect IMAGE [--model FILE]\n"
+           "       ekyc-sdk classify-face IMAGE [--model FILE]\n"
+           "       ekyc-sdk face-frame FRAME|FRAME.json|IMAGE --screen W,H --mask L,T,W,H\n"
+           "                [--platform ios|android] [--lens front|back] "
+           "[--sensor-orientation 0|90|180|270]\n"
+           "                [--detector-model FILE] [--liveness-model FILE]\n"
+           "         (an IMAGE given as the frame is sent as an iOS BGRA frame)\n";
+}
+
+std::optional<CommandOutput> runFaceCommand(const std::vector<std::string> &args,
+                                            const std::string &defaultAssetsDir)
+{
+    if (args.empty())
+        return std::nullopt;
+    try {
+        if (args[0] == "detect")
+            return detect(args, defaultAssetsDir);
+        if (args[0] == "classify-face")
+            return classifyFace(args, defaultAssetsDir);
+        if (args[0] == "face-frame")
+            return faceFrame(args, defaultAssetsDir);
+    } catch (const FaceUsageError &e) {
+        return failed(e.message, 2);
+    } catch (const std::exception &e) {
+        return failed(e.what());
+    }
+    return std::nullopt;
+}
+
+} // namespace ekyc_cli
