@@ -1,6 +1,7 @@
 #include "ekyc_sdk/src/utils/image_utils.h"
 
 #include "ekyc_sdk/src/utils/yuv_kernels.h"
+#include "ekyc_sdk/src/utils/yuv_kernels_avx2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,13 +95,28 @@ Result<RgbaImage> ImageUtils::convertYUV420ToImage(const CameraImage &image)
     std::vector<int16_t> offsets(static_cast<size_t>(width) * 3);
     const kernels::ChromaRow row{offsets.data(), offsets.data() + width,
                                  offsets.data() + 2 * width};
+    const bool wide = kernels::haveAvx2();
     for (int cy = 0; cy < chromaHeight; ++cy) {
         const size_t chromaRow = static_cast<size_t>(cy) * uvRowStride;
-        kernels::expandChromaRow(uPlane.bytes.data() + chromaRow, vPlane.bytes.data() + chromaRow,
-                                 uvPixelStride, width, row);
-        for (int y = 2 * cy; y < std::min(height, 2 * cy + 2); ++y)
-            kernels::convertLumaRow(yPlane.bytes.data() + static_cast<size_t>(y) * yRowStride, row,
-                                    width, out.pixels.data() + static_cast<size_t>(y) * width);
+        const uint8_t *u = uPlane.bytes.data() + chromaRow;
+        const uint8_t *v = vPlane.bytes.data() + chromaRow;
+        const int y0 = 2 * cy;
+        const bool pair = y0 + 1 < height;
+        const uint8_t *luma0 = yPlane.bytes.data() + static_cast<size_t>(y0) * yRowStride;
+        const uint8_t *luma1 = pair ? luma0 + yRowStride : nullptr;
+        uint32_t *out0 = out.pixels.data() + static_cast<size_t>(y0) * width;
+        uint32_t *out1 = pair ? out0 + width : nullptr;
+        const size_t readable = std::min(uPlane.bytes.size(), vPlane.bytes.size()) - chromaRow;
+        const int done = wide ? kernels::convertRowsAvx2(luma0, luma1, u, v, uvPixelStride,
+                                                         readable, width, out0, out1)
+                              : 0;
+        if (done == width)
+            continue;
+        const size_t chromaDone = static_cast<size_t>(done / 2) * uvPixelStride;
+        kernels::expandChromaRow(u + chromaDone, v + chromaDone, uvPixelStride, width - done, row);
+        kernels::convertLumaRow(luma0 + done, row, width - done, out0 + done);
+        if (pair)
+            kernels::convertLumaRow(luma1 + done, row, width - done, out1 + done);
     }
     return out;
 }
@@ -149,13 +165,22 @@ Result<RgbaImage> ImageUtils::rotateClockwise(const RgbaImage &image, int degree
         return out;
     }
     RgbaImage out(h, w);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // 90: source (x, y) lands at (h-1-y, x); 270: at (y, w-1-x).
-            if (quarter == 1)
-                out.pixel(h - 1 - y, x) = image.pixel(x, y);
-            else
-                out.pixel(y, w - 1 - x) = image.pixel(x, y);
+    // Tiles keep both the row-wise reads and the column-wise writes in cache.
+    constexpr int kTile = 32;
+    for (int ty = 0; ty < h; ty += kTile) {
+        for (int tx = 0; tx < w; tx += kTile) {
+            const int yEnd = std::min(ty + kTile, h);
+            const int xEnd = std::min(tx + kTile, w);
+            for (int y = ty; y < yEnd; ++y) {
+                const uint32_t *src = image.pixels.data() + static_cast<size_t>(y) * w;
+                // 90: source (x, y) lands at (h-1-y, x); 270: at (y, w-1-x).
+                if (quarter == 1)
+                    for (int x = tx; x < xEnd; ++x)
+                        out.pixels[static_cast<size_t>(x) * h + (h - 1 - y)] = src[x];
+                else
+                    for (int x = tx; x < xEnd; ++x)
+                        out.pixels[static_cast<size_t>(w - 1 - x) * h + y] = src[x];
+            }
         }
     }
     return out;

@@ -14,8 +14,19 @@ TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
         int width, height, padding, pixelStride;
     };
     const Case cases[] = {
-        {64, 48, 0, 1}, {64, 48, 0, 2}, {64, 48, 32, 1}, {64, 48, 32, 2},
-        {33, 17, 3, 1}, {33, 17, 5, 2}, {1, 1, 0, 1},    {37, 29, 11, 3},
+        {64, 48, 0, 1},
+        {64, 48, 0, 2},
+        {64, 48, 32, 1},
+        {64, 48, 32, 2},
+        {33, 17, 3, 1},
+        {33, 17, 5, 2},
+        {1, 1, 0, 1},
+        {37, 29, 11, 3},
+        // Wide rows go through the 32-pixel row kernel where the machine has one, tails too.
+        {320, 9, 0, 1},
+        {320, 9, 0, 2},
+        {301, 6, 7, 2},
+        {1283, 3, 64, 1},
     };
     uint32_t seed = 1;
     for (const Case &c : cases) {
@@ -27,6 +38,39 @@ TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
         ASSERT_TRUE(image.ok()) << image.error();
         EXPECT_EQ(*image, ekyc_test::referenceConvert(frame));
     }
+}
+
+// Every (y, u, v) through whole frames, so the row kernel is checked on every input too: each
+// 512 x 512 frame holds all 65536 chroma pairs (one per 2 x 2 block) and four luma values each.
+TEST(FrameConversion, EveryInputThroughWholeFramesMatchesTheFormula)
+{
+    constexpr int side = 512;
+    CameraImage frame{ImageFormatGroup::yuv420, side, side, {}};
+    frame.planes.push_back({std::vector<uint8_t>(side * side), side, 1, side, side});
+    frame.planes.push_back({std::vector<uint8_t>(256 * 256), 256, 1, 256, 256});
+    frame.planes.push_back({std::vector<uint8_t>(256 * 256), 256, 1, 256, 256});
+    for (int cy = 0; cy < 256; ++cy)
+        for (int cx = 0; cx < 256; ++cx) {
+            frame.planes[1].bytes[cy * 256 + cx] = static_cast<uint8_t>(cx);
+            frame.planes[2].bytes[cy * 256 + cx] = static_cast<uint8_t>(cy);
+        }
+    int mismatches = 0;
+    for (int base = 0; base < 256; base += 4) {
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                frame.planes[0].bytes[y * side + x] =
+                    static_cast<uint8_t>(base + (y % 2) * 2 + x % 2);
+        const auto image = ImageUtils::convertYUV420ToImage(frame);
+        ASSERT_TRUE(image.ok());
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int luma = base + (y % 2) * 2 + x % 2;
+                if (image->pixel(x, y) != ekyc_test::referenceYuv2rgb(luma, x / 2, y / 2) &&
+                    ++mismatches < 5)
+                    ADD_FAILURE() << "y " << luma << " u " << x / 2 << " v " << y / 2;
+            }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // With padded luma rows, reading plane 0 as if rows were `width` long would shear the picture.

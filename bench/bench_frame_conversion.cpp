@@ -1,0 +1,61 @@
+#include "bench/bench_frames.h"
+#include "ekyc_sdk/src/utils/image_utils.h"
+
+#include <benchmark/benchmark.h>
+#include <libyuv.h>
+
+using ekyc_sdk::ImageUtils;
+
+// Ours: frame -> new RGBA image (exact formula). Arg = chroma pixel stride.
+static void BM_Yuv420ToRgba(benchmark::State &state)
+{
+    const auto frame = ekyc_bench::androidFrame(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto image = ImageUtils::convertYUV420ToImage(frame);
+        benchmark::DoNotOptimize(image->pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * frame.width * frame.height);
+}
+BENCHMARK(BM_Yuv420ToRgba)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The speed reference: libyuv's full-range matrix on the same planar frame, into a fresh buffer
+// like ours (it differs from our formula by +-1 on some inputs, so it is not the implementation).
+static void BM_LibyuvJ420ToABGR(benchmark::State &state)
+{
+    const auto frame = ekyc_bench::androidFrame(1);
+    const auto &p = frame.planes;
+    for (auto _ : state) {
+        std::vector<uint32_t> out(size_t(frame.width) * frame.height);
+        libyuv::J420ToABGR(p[0].bytes.data(), p[0].bytesPerRow, p[1].bytes.data(), p[1].bytesPerRow,
+                           p[2].bytes.data(), p[2].bytesPerRow,
+                           reinterpret_cast<uint8_t *>(out.data()), frame.width * 4, frame.width,
+                           frame.height);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * frame.width * frame.height);
+}
+BENCHMARK(BM_LibyuvJ420ToABGR)->Unit(benchmark::kMicrosecond);
+
+// What a capture press costs before the model: convert, rotate 90, crop the guide frame.
+static void BM_PrepareCardFrame(benchmark::State &state)
+{
+    const auto frame = ekyc_bench::androidFrame(2);
+    const auto config = ekyc_bench::captureScreenConfig();
+    for (auto _ : state) {
+        auto image = ImageUtils::convertCameraImage(frame);
+        auto rotated = ImageUtils::rotateClockwise(*image, config.camera.sensorOrientation);
+        auto crop = ImageUtils::cropImage(*rotated, config);
+        benchmark::DoNotOptimize(crop.pixels.data());
+    }
+}
+BENCHMARK(BM_PrepareCardFrame)->Unit(benchmark::kMicrosecond);
+
+static void BM_Rotate90(benchmark::State &state)
+{
+    const auto image = *ImageUtils::convertCameraImage(ekyc_bench::androidFrame(2));
+    for (auto _ : state) {
+        auto rotated = ImageUtils::rotateClockwise(image, 90);
+        benchmark::DoNotOptimize(rotated->pixels.data());
+    }
+}
+BENCHMARK(BM_Rotate90)->Unit(benchmark::kMicrosecond);
