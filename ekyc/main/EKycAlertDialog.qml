@@ -70,7 +70,10 @@ Popup {
                     readonly property bool primary: index === dialog.buttons.length - 1
                     objectName: dialog.dialogKey + "_button_" + index
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 44
+                    // Equal halves whatever the label lengths; long labels wrap instead of eliding.
+                    Layout.preferredWidth: 1
+                    Layout.minimumHeight: 44
+                    Layout.preferredHeight: Math.max(44, implicitContentHeight + 16)
                     text: modelData
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData
@@ -81,7 +84,7 @@ Popup {
                         color: parent.primary ? "white" : AppConfig.getColor
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
                     }
                     background: Rectangle {
                         radius: 8

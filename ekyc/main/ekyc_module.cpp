@@ -29,6 +29,8 @@
 #include <mutex>
 
 Q_IMPORT_QML_PLUGIN(EKyc_MainPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepOnePlugin)
 
 namespace ekyc {
 

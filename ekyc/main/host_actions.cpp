@@ -16,9 +16,11 @@ HostActions::HostActions(const Services &services, StateRegistry &registry, QObj
 void HostActions::getConfig()
 {
     QPointer<HostActions> self(this);
-    // The partner code also belongs to the registration state, which keeps its own copy once
-    // that screen exists.
-    auto setPartnerCode = [](const QString &) {};
+    // The registration state keeps its own copy of the partner code for its requests.
+    auto setPartnerCode = [self](const QString &code) {
+        if (self)
+            self->m_registry.get<EKycStepOneNotifier>().setPartnerCode(code);
+    };
     auto rebuild = [self] {
         if (self)
             emit self->configApplied();

@@ -6,9 +6,8 @@ namespace ekyc {
 
 void registerScreens(Navigator &navigator)
 {
-    // Until the registration screen exists the root page is a placeholder under its name.
     navigator.registerScreen(QStringLiteral("EKycStepOne"),
-                             QUrl(QStringLiteral("qrc:/EKyc/Main/EKycStepOnePlaceholder.qml")));
+                             QUrl(QStringLiteral("qrc:/EKyc/StepOne/EKycStepOne.qml")));
 }
 
 } // namespace ekyc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ekyc/step_one/ekyc_step_one_notifier.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -73,7 +75,7 @@ private:
 
 /// The module's state holders, in the order they are registered. Each holder is constructed as
 /// `Holder(const Services &, StateRegistry &)`; the steps add theirs here as they are built.
-class StateRegistry : public BasicStateRegistry<>
+class StateRegistry : public BasicStateRegistry<EKycStepOneNotifier>
 {
 public:
     using BasicStateRegistry::BasicStateRegistry;

@@ -1,0 +1,67 @@
+import QtQuick
+import EKyc
+
+// The primary button: brand-coloured, with a busy state during which taps are ignored.
+Item {
+    id: button
+    objectName: "ekycButtonAction"
+
+    property string title
+    property bool isEnable: true
+    property bool isLoading: false
+    signal pressed()
+
+    implicitWidth: 200
+    implicitHeight: 48
+
+    function activate() {
+        if (isEnable && !isLoading)
+            pressed()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: button.isEnable ? AppConfig.getColor : EKycColors.disabledButton
+        border.color: EKycColors.buttonBorder
+        border.width: 1
+
+        // Every tap shows, even one that is ignored.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "black"
+            opacity: area.pressed ? 0.12 : 0
+        }
+    }
+
+    Text {
+        anchors.centerIn: parent
+        width: parent.width - 16
+        visible: !button.isLoading
+        text: button.title
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        font.family: Fonts.medium
+        font.pixelSize: 16
+    }
+
+    EKycBusyIndicator {
+        objectName: "ekycButtonBusy"
+        anchors.centerIn: parent
+        width: 22
+        height: 22
+        visible: button.isLoading
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        onClicked: button.activate()
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.onPressAction: activate()
+}

@@ -1,0 +1,175 @@
+#include "screen_harness.h"
+
+#include "ekyc/platform/host_bridge/standard_method_codec.h"
+#include "ekyc/platform/navigator.h"
+
+#include <QDeadlineTimer>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <algorithm>
+
+namespace ekyc::test {
+namespace {
+
+QByteArray replyWith(const QVariant &value)
+{
+    return StandardMethodCodec::encodeSuccessEnvelope(value).value;
+}
+
+// Stand-ins for the screens that follow step one: they only keep what they were opened with.
+const char *const standIns[][2] = {
+    {"EKycOtp", "import QtQuick\nItem { property string otpType; property string leadCode }"},
+    {"EKycStepTwo", "import QtQuick\nItem { property string lastStep }"},
+};
+
+} // namespace
+
+ScreenHarness::ScreenHarness(std::optional<QString> configReply, DesktopPlatform::Os os)
+    : settings(BuildSettings::fromBuild())
+    , platform(os, [this] { closeCalls.append(QStringLiteral("view closed")); })
+{
+    // Dev and pilot both reach the local server, told apart by the path; production reaches
+    // nothing.
+    settings.baseUrlDev = server.baseUrl();
+    settings.baseUrlPilot = server.baseUrl() + QStringLiteral("pilot/");
+    settings.baseUrlProd = QStringLiteral("http://127.0.0.1:%1/").arg(RawHttpServer::unusedPort());
+    // Nothing answers here, so the banner shows its own mark, as it does offline.
+    settings.defaultLogoUrl =
+        QStringLiteral("http://127.0.0.1:%1/logo.png").arg(RawHttpServer::unusedPort());
+
+    expectsConfig = configReply.has_value();
+    if (configReply) {
+        host.setHandler(
+            QStringLiteral("config"),
+            InProcessHostMessenger::SyncHandler([this, reply = *configReply](const QByteArray &) {
+                configHandled = true;
+                return replyWith(reply);
+            }));
+    }
+    host.setHandler(QStringLiteral("close"),
+                    InProcessHostMessenger::SyncHandler([this](const QByteArray &bytes) {
+                        closeCalls.append(
+                            StandardMethodCodec::decodeMethodCall(bytes).value.arguments);
+                        return replyWith(closeReply);
+                    }));
+    host.setHandler(QStringLiteral("event"),
+                    InProcessHostMessenger::SyncHandler([this](const QByteArray &bytes) {
+                        events.append(StandardMethodCodec::decodeMethodCall(bytes).value.method);
+                        return replyWith({});
+                    }));
+
+    module =
+        std::make_unique<EKycModule>(ModuleEnvironment{host, platform, cameras, urls}, settings);
+    module->navigator().setAnimated(false);
+    for (const auto &[name, qml] : standIns) {
+        const QString path = pages.filePath(QString::fromLatin1(name) + QStringLiteral(".qml"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(qml);
+        module->navigator().registerScreen(QString::fromLatin1(name), QUrl::fromLocalFile(path));
+    }
+}
+
+ScreenHarness::~ScreenHarness()
+{
+    module.reset();
+}
+
+bool ScreenHarness::start()
+{
+    window.resize(390, 844);
+    window.setColor(Qt::white);
+    window.show();
+    root = ekyc::test::waitFor(module->start(engine, *window.contentItem()));
+    if (!root)
+        return false;
+    // The host's answer is delivered through the event loop and applied in the turn after it.
+    if (expectsConfig) {
+        waitUntil([this] {
+            return std::any_of(log.lines.begin(), log.lines.end(), [](const QString &line) {
+                return line.startsWith(u"SET-CONFIG result");
+            });
+        });
+    }
+    for (int i = 0; i < 5; ++i)
+        settle();
+    return find(QStringLiteral("EKycStepOne")) != nullptr;
+}
+
+static QQuickItem *search(QQuickItem *from, const std::function<bool(QQuickItem *)> &match)
+{
+    if (match(from))
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = search(child, match))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *ScreenHarness::find(const QString &objectName) const
+{
+    return search(window.contentItem(),
+                  [&](QQuickItem *item) { return item->objectName() == objectName; });
+}
+
+QQuickItem *ScreenHarness::findText(const QString &text) const
+{
+    return search(window.contentItem(), [&](QQuickItem *item) {
+        return item->isVisible() && item->property("text").toString() == text;
+    });
+}
+
+void ScreenHarness::clickAt(QPointF scenePoint)
+{
+    QTest::mouseClick(&window, Qt::LeftButton, {}, scenePoint.toPoint());
+    settle();
+}
+
+void ScreenHarness::click(QQuickItem *item)
+{
+    clickAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+}
+
+void ScreenHarness::typeText(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(&window, c.toLatin1());
+    settle();
+}
+
+void ScreenHarness::settle()
+{
+    QCoreApplication::processEvents();
+}
+
+bool ScreenHarness::waitUntil(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+void ScreenHarness::screenshot(const QString &name)
+{
+    settle();
+    QDir().mkpath(QStringLiteral(EKYC_SCREENS_DIR));
+    const QImage shot = window.grabWindow();
+    shot.save(QStringLiteral(EKYC_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+}
+
+QObject *ScreenHarness::topPage() const
+{
+    QQuickItem *stack = search(window.contentItem(), [](QQuickItem *item) {
+        return QByteArray(item->metaObject()->className()).contains("StackView");
+    });
+    return stack ? stack->property("currentItem").value<QObject *>() : nullptr;
+}
+
+} // namespace ekyc::test
