@@ -122,16 +122,11 @@ std::set<std::string> with(std::set<std::string> flags, std::initializer_list<st
     return flags;
 }
 
-// Convert a frame, then rotate and crop it as the checks do when asked to.
-ekyc_sdk::Result<RgbaImage> prepareFrame(const Options &options, const FrameSource &source)
+// Rotate, then crop, as the checks do, when asked to.
+ekyc_sdk::Result<RgbaImage> applyGeometry(const Options &options, ekyc_sdk::Result<RgbaImage> image)
 {
-    using R = ekyc_sdk::Result<RgbaImage>;
-    auto frame = readFrame(source);
-    if (!frame)
-        return R::failure(frame.error());
-    auto image = ekyc_sdk::ImageUtils::convertCameraImage(*frame);
     if (!image)
-        return R::failure(image.error());
+        return image;
     if (auto rotate = options.get("--rotate")) {
         const int degrees = parseIntArg("--rotate", *rotate);
         if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
@@ -146,6 +141,16 @@ ekyc_sdk::Result<RgbaImage> prepareFrame(const Options &options, const FrameSour
         image = ekyc_sdk::ImageUtils::cropImage(*image, config);
     }
     return image;
+}
+
+// Convert a frame, then rotate and crop it.
+ekyc_sdk::Result<RgbaImage> prepareFrame(const Options &options, const FrameSource &source)
+{
+    using R = ekyc_sdk::Result<RgbaImage>;
+    auto frame = readFrame(source);
+    if (!frame)
+        return R::failure(frame.error());
+    return applyGeometry(options, ekyc_sdk::ImageUtils::convertCameraImage(*frame));
 }
 
 CommandOutput convert(const std::vector<std::string> &args)
@@ -190,9 +195,9 @@ CommandOutput classifyCard(const std::vector<std::string> &args, const std::stri
         else if (*s != "CARDFRONT")
             throw UsageError{"--step must be CARDFRONT or CARDBACK"};
     }
-    ekyc_sdk::Result<RgbaImage> image = options.positional.empty()
-                                            ? prepareFrame(options, source)
-                                            : readImage(options.positional[0]);
+    ekyc_sdk::Result<RgbaImage> image =
+        options.positional.empty() ? prepareFrame(options, source)
+                                   : applyGeometry(options, readImage(options.positional[0]));
     if (!image)
         return errorOutput(image.error());
     if (image->isEmpty())
@@ -277,8 +282,8 @@ std::string usageText()
     return "usage: ekyc-sdk convert FRAME [--rotate 0|90|180|270] "
            "[--crop SCREEN_W,SCREEN_H,LEFT,TOP,MASK_W,MASK_H] --out OUT.rgba|OUT.png\n"
            "       ekyc-sdk classify-card IMAGE|FRAME [--step CARDFRONT|CARDBACK] [--model FILE]\n"
-           "       ekyc-sdk check-models [--dir DIR]\n"
-           + faceUsageText() +
+           "       ekyc-sdk check-models [--dir DIR]\n" +
+           faceUsageText() +
            "FRAME is --frame FRAME.json or --format yuv420|bgra8888 --width W --height H\n"
            "         --plane FILE[:ROWSTRIDE[:PIXELSTRIDE]] (once per plane)\n";
 }

@@ -6,6 +6,8 @@
 #include "tools/modelkit/src/model_io.h"
 #include "tools/modelkit/src/stand_in_classifier.h"
 
+#include <fstream>
+
 namespace ekyc_modelkit {
 
 namespace stand_in = ekyc_sdk::stand_in;
@@ -44,9 +46,19 @@ std::optional<std::string> writeModelSet(const std::filesystem::path &upstreamDe
     auto files = buildModelSet(upstreamDetector);
     if (!files)
         return files.error();
-    for (const auto &[asset, bytes] : *files)
-        if (auto problem = writeModel(bytes, assetsDir / asset))
+    for (const auto &[asset, bytes] : *files) {
+        const std::filesystem::path file = assetsDir / asset;
+        if (auto problem = writeModel(bytes, file))
             return problem;
+        // Read back what landed on disk: the same bytes, and the runtime still takes them.
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+        if (written != bytes)
+            return file.string() + ": the written file differs from the built model";
+        if (auto problem = checkWithRuntime(written, asset))
+            return file.string() + ": " + *problem;
+    }
     return std::nullopt;
 }
 

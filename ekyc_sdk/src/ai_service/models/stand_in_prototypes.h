@@ -17,21 +17,22 @@ struct Rgb
 // verdict -- the simulated camera's scenes, tests -- paints an image of that mean colour.
 // assets/models/README.md lists the same tables.
 
-/// Card classes, by output index. The prototypes are the points of the grid {40, 128, 216}^3
-/// without the white corner: mid grey is the empty desk, the near-black corner a covered lens,
-/// and the seven good documents sit on saturated colours away from both. Any colour less than
-/// 44 from a prototype in every channel is classified as that prototype's class.
+/// Card classes, by output index. The prototypes are the points of the grid {40, 128, 216}^3,
+/// mid grey first (an empty grey desk reads as no document), without the white corner; any
+/// colour less than 44 from a prototype in every channel is classified as that prototype's class.
+/// (The simulated camera's scenes are calibrated against this table; move a class only together
+/// with them.)
 inline constexpr std::array<Rgb, 26> kCardPrototypes{{
     {128, 128, 128}, // 0 invalid_background
-    {216, 40, 40},   // 1 valid_front_CCCD
-    {40, 216, 40},   // 2 valid_back_CCCD
+    {40, 40, 40},    // 1 valid_front_CCCD
+    {40, 40, 128},   // 2 valid_back_CCCD
     {40, 40, 216},   // 3 valid_front_CMND
-    {216, 216, 40},  // 4 valid_back_CMND
-    {40, 40, 40},    // 5 invalid_hand_cover_CCCD_front
-    {40, 128, 40},   // 6 invalid_hand_cover_CCCD_back
-    {40, 128, 128},  // 7 invalid_cut_edge_CCCD_front
-    {40, 128, 216},  // 8 invalid_cut_edge_CCCD_back
-    {40, 216, 128},  // 9 invalid_spotlight_CCCD_front
+    {40, 128, 40},   // 4 valid_back_CMND
+    {40, 128, 128},  // 5 invalid_hand_cover_CCCD_front
+    {40, 128, 216},  // 6 invalid_hand_cover_CCCD_back
+    {40, 216, 40},   // 7 invalid_cut_edge_CCCD_front
+    {40, 216, 128},  // 8 invalid_cut_edge_CCCD_back
+    {40, 216, 216},  // 9 invalid_spotlight_CCCD_front
     {128, 40, 40},   // 10 invalid_spotlight_CCCD_back
     {128, 40, 128},  // 11 invalid_hand_cover_CMND_front
     {128, 40, 216},  // 12 invalid_hand_cover_CMND_back
@@ -39,15 +40,15 @@ inline constexpr std::array<Rgb, 26> kCardPrototypes{{
     {128, 128, 216}, // 14 invalid_cut_edge_CMND_back
     {128, 216, 40},  // 15 invalid_spotlight_CMND_front
     {128, 216, 128}, // 16 invalid_spotlight_CMND_back
-    {216, 40, 216},  // 17 valid_front_chip
-    {40, 216, 216},  // 18 valid_back_chip
-    {128, 216, 216}, // 19 invalid_spotlight_CHIP_front
-    {216, 40, 128},  // 20 invalid_spotlight_CHIP_back
+    {128, 216, 216}, // 17 valid_front_chip
+    {216, 40, 40},   // 18 valid_back_chip
+    {216, 40, 128},  // 19 invalid_spotlight_CHIP_front
+    {216, 40, 216},  // 20 invalid_spotlight_CHIP_back
     {216, 128, 40},  // 21 invalid_hand_cover_CHIP_front
     {216, 128, 128}, // 22 invalid_hand_cover_CHIP_back
     {216, 128, 216}, // 23 invalid_cut_edge_CHIP_front
-    {216, 216, 128}, // 24 invalid_cut_edge_CHIP_back
-    {40, 40, 128},   // 25 valid_PASSPORT
+    {216, 216, 40},  // 24 invalid_cut_edge_CHIP_back
+    {216, 216, 128}, // 25 valid_PASSPORT
 }};
 
 /// Face liveness classes, by output index: VALID, HAND, MASK, SUNGLASSES, COVER. VALID sits
