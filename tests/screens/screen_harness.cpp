@@ -109,9 +109,9 @@ static QQuickItem *search(QQuickItem *from, const std::function<bool(QQuickItem 
     return nullptr;
 }
 
-QQuickItem *ScreenHarness::find(const QString &objectName) const
+QQuickItem *ScreenHarness::find(const QString &objectName, QQuickItem *from) const
 {
-    return search(window.contentItem(),
+    return search(from ? from : window.contentItem(),
                   [&](QQuickItem *item) { return item->objectName() == objectName; });
 }
 

@@ -29,7 +29,8 @@ public:
     /// Starts the module and waits until the configuration reply has been handled.
     bool start();
 
-    QQuickItem *find(const QString &objectName) const;
+    /// Searches the visual tree (which also holds the popups) below `from`, the window by default.
+    QQuickItem *find(const QString &objectName, QQuickItem *from = nullptr) const;
     /// Finds an item whose `text` property is exactly `text`.
     QQuickItem *findText(const QString &text) const;
     void click(QQuickItem *item);

@@ -144,7 +144,8 @@ TEST_F(StepOneScreen, NewLeadOpensTheOtpScreenWithItsArguments)
     ASSERT_TRUE(otp);
     EXPECT_EQ(otp->property("otpType").toString(), QStringLiteral("OTP_STEP_ONE"));
     EXPECT_EQ(otp->property("leadCode").toString(), QStringLiteral("LEAD-01"));
-    EXPECT_TRUE(h.events.contains(QStringLiteral("REGISTER_eKYC_ACCOUNT_INPUT")));
+    EXPECT_TRUE(h.waitUntil(
+        [&] { return h.events.contains(QStringLiteral("REGISTER_eKYC_ACCOUNT_INPUT")); }));
     EXPECT_FALSE(state().isLoading());
 }
 

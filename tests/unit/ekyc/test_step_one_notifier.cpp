@@ -209,7 +209,7 @@ TEST_F(StepOneNotifierTest, ResultCodesLeadOnAsTheBackendSays)
             EXPECT_EQ(state.stepOneResponseModel().code,
                       QJsonDocument::fromJson(c.body).object().value(u"code").toString());
         }
-        EXPECT_EQ(events, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return events == 1; }, 5000));
         EXPECT_FALSE(state.isLoading());
         EXPECT_THAT(fresh.toasts.shown, ::testing::IsEmpty());
     }
