@@ -79,8 +79,9 @@ EKycModule::EKycModule(ModuleEnvironment environment, BuildSettings settings, QO
     : QObject(parent)
     , m_parts(std::make_unique<Parts>(environment, std::move(settings)))
 {
-    // Redirects stay on the same scheme rules as Qt's default; TLS verification is never relaxed.
-    m_parts->network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A redirect keeps the request's headers, the bearer token among them, so only redirects
+    // within the same origin are followed. TLS verification is never relaxed.
+    m_parts->network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     registerScreens(m_parts->navigator);
 }
 
