@@ -1,5 +1,7 @@
 #include "host_options.h"
 
+#include "ekyc/platform/camera/scene_library.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 
@@ -39,7 +41,31 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
     const QCommandLineOption quitAfter(QStringLiteral("quit-after-ms"),
                                        QStringLiteral("Quit after N milliseconds."),
                                        QStringLiteral("N"));
-    parser.addOptions({config, closeReply, platform, inset, trace, screenshot, quitAfter});
+    const QCommandLineOption camera(QStringLiteral("camera"),
+                                    QStringLiteral("Cameras: sim (simulated phone cameras, the "
+                                                   "default) or system (this machine's)."),
+                                    QStringLiteral("sim|system"), QStringLiteral("sim"));
+    const QCommandLineOption scene(
+        QStringLiteral("scene"),
+        QStringLiteral("First scene of the simulated cameras (PageDown/PageUp switch): ") +
+            ekyc::SceneLibrary::names().join(QStringLiteral(", ")),
+        QStringLiteral("NAME"), QStringLiteral("face"));
+    const QCommandLineOption dumpFrames(
+        QStringLiteral("dump-frames"),
+        QStringLiteral("Write the first delivered frames as frame descriptors into DIR."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption dumpCount(QStringLiteral("dump-count"),
+                                       QStringLiteral("How many frames --dump-frames writes."),
+                                       QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption probeCamera(
+        QStringLiteral("probe-camera"),
+        QStringLiteral("Camera index for --dump-frames and --record-ms (default: by scene)."),
+        QStringLiteral("N"));
+    const QCommandLineOption recordMs(QStringLiteral("record-ms"),
+                                      QStringLiteral("Record a video of N milliseconds."),
+                                      QStringLiteral("N"));
+    parser.addOptions({config, closeReply, platform, inset, trace, screenshot, quitAfter, camera,
+                       scene, dumpFrames, dumpCount, probeCamera, recordMs});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -83,6 +109,37 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
         options.quitAfterMs = parser.value(quitAfter).toInt(&ok);
         if (!ok || options.quitAfterMs <= 0) {
             *error = QStringLiteral("--quit-after-ms takes a positive number");
+            return std::nullopt;
+        }
+    }
+    options.camera = parser.value(camera);
+    if (options.camera != u"sim" && options.camera != u"system") {
+        *error = QStringLiteral("--camera takes sim or system");
+        return std::nullopt;
+    }
+    options.scene = parser.value(scene);
+    if (!ekyc::SceneLibrary::find(options.scene)) {
+        *error = QStringLiteral("--scene takes one of: ") +
+                 ekyc::SceneLibrary::names().join(QStringLiteral(", "));
+        return std::nullopt;
+    }
+    options.dumpFramesDir = parser.value(dumpFrames);
+    options.dumpCount = parser.value(dumpCount).toInt(&ok);
+    if (!ok || options.dumpCount <= 0) {
+        *error = QStringLiteral("--dump-count takes a positive number");
+        return std::nullopt;
+    }
+    if (parser.isSet(probeCamera)) {
+        options.probeCamera = parser.value(probeCamera).toInt(&ok);
+        if (!ok || options.probeCamera < 0) {
+            *error = QStringLiteral("--probe-camera takes a camera index");
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(recordMs)) {
+        options.recordMs = parser.value(recordMs).toInt(&ok);
+        if (!ok || options.recordMs <= 0) {
+            *error = QStringLiteral("--record-ms takes a positive number");
             return std::nullopt;
         }
     }

@@ -16,6 +16,16 @@ struct HostOptions
     QString traceFile;
     QString screenshotFile;
     int quitAfterMs = 0;
+    /// "sim": the simulated phone cameras; "system": the machine's cameras through Qt.
+    QString camera = QStringLiteral("sim");
+    QString scene = QStringLiteral("face");
+    /// Where the first delivered frames go as frame descriptors ("" writes none).
+    QString dumpFramesDir;
+    int dumpCount = 1;
+    /// Camera index the dump and the recording use; -1 picks the front camera for face scenes
+    /// and the back camera otherwise, as the liveness and capture screens do.
+    int probeCamera = -1;
+    int recordMs = 0;
 
     /// The built-in configuration: development backend, a partner code and the bank's red.
     static QString defaultConfigJson();

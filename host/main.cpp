@@ -5,19 +5,53 @@
 
 #include "ekyc/main/ekyc_module.h"
 #include "ekyc/platform/build_settings.h"
+#include "ekyc/platform/camera/camera_probe.h"
 #include "ekyc/platform/camera/qt_camera_service.h"
+#include "ekyc/platform/camera/scene_library.h"
+#include "ekyc/platform/camera/simulated_camera_service.h"
 #include "ekyc/platform/desktop_platform.h"
 #include "ekyc/platform/url_launcher.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+/// PageDown and PageUp switch the simulated cameras' scene; other keys go on to the module.
+class SceneKeys : public QObject
+{
+public:
+    explicit SceneKeys(ekyc::SimulatedScenes &scenes)
+        : m_scenes(scenes)
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+                key == Qt::Key_PageDown ? m_scenes.next() : m_scenes.previous();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ekyc::SimulatedScenes &m_scenes;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -44,7 +78,21 @@ int main(int argc, char *argv[])
             app.quit();
         });
     platform.setBottomInset(options->bottomInset);
-    ekyc::QtCameraService cameras;
+    // No camera on a build machine: the simulated phone cameras are the default.
+    std::unique_ptr<ekyc::CameraService> cameraService;
+    ekyc::SimulatedScenes *scenes = nullptr;
+    if (options->camera == u"system") {
+        cameraService = std::make_unique<ekyc::QtCameraService>(
+            options->ios ? ekyc::FrameLayout::IOS : ekyc::FrameLayout::Android);
+    } else {
+        auto simulated = std::make_unique<ekyc::SimulatedCameraService>(platform, options->scene);
+        scenes = &simulated->scenes();
+        QObject::connect(scenes, &ekyc::SimulatedScenes::sceneChanged, [](const QString &name) {
+            DesktopHostChannels::printLine(R"({"type":"scene","name":")" + name.toUtf8() + R"("})");
+        });
+        cameraService = std::move(simulated);
+    }
+    ekyc::CameraService &cameras = *cameraService;
     ekyc::DesktopUrlLauncher urls;
 
     QQmlEngine engine;
@@ -53,6 +101,31 @@ int main(int argc, char *argv[])
     window.resize(390, 844);
     window.setColor(Qt::white);
     window.show();
+    std::unique_ptr<SceneKeys> sceneKeys;
+    if (scenes) {
+        sceneKeys = std::make_unique<SceneKeys>(*scenes);
+        window.installEventFilter(sceneKeys.get());
+    }
+
+    std::unique_ptr<ekyc::CameraProbe> probe;
+    if (!options->dumpFramesDir.isEmpty() || options->recordMs > 0) {
+        const auto listed = QCoro::waitFor(cameras.availableCameras());
+        int index = options->probeCamera;
+        if (index < 0) {
+            const auto scene = ekyc::SceneLibrary::find(options->scene);
+            index = scene && scene->kind == ekyc::SceneInfo::Kind::Face ? 1 : 0;
+        }
+        if (index >= listed.cameras.size()) {
+            std::fprintf(stderr, "ekyc-host: no camera with index %d\n", index);
+            return 1;
+        }
+        probe = std::make_unique<ekyc::CameraProbe>(
+            cameras, listed.cameras.at(index),
+            ekyc::CameraProbe::Options{options->dumpFramesDir, options->dumpCount,
+                                       options->recordMs},
+            [](const QByteArray &json) { DesktopHostChannels::printLine(json); });
+        QCoro::connect(probe->run(), &app, [] {});
+    }
 
     ekyc::EKycModule module({messenger, platform, cameras, urls}, ekyc::BuildSettings::fromBuild());
     QCoro::connect(module.start(engine, *window.contentItem()), &app, [&app](QQuickItem *root) {

@@ -259,10 +259,12 @@ QTransform photoToFrame(QSize size, double faceShare, QPointF centre)
     return t;
 }
 
-QImage drawPhoto(QSize size, const QTransform &toFrame, QImage *into = nullptr)
+QImage drawPhoto(QSize size, const QTransform &toFrame, QImage *into = nullptr, QRectF clip = {})
 {
     QImage image = into ? *into : blank(size, QColor(196, 190, 186));
     QPainter p(&image);
+    if (!clip.isEmpty())
+        p.setClipRect(clip);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setTransform(toFrame);
     p.drawImage(QPointF(0, 0), facePhoto());
@@ -271,7 +273,7 @@ QImage drawPhoto(QSize size, const QTransform &toFrame, QImage *into = nullptr)
 
 /// Turns the head sideways: columns of the head are remapped so that one half is squeezed and
 /// the other stretched, the way the features of a turning head crowd towards one cheek.
-void turnHead(QImage &image, const QRectF &head, double gamma)
+void turnHead(QImage &image, const QRectF &head, double gamma, bool mirrored)
 {
     const QImage source = image.copy();
     const int x0 = std::max(0, int(head.left()));
@@ -282,7 +284,8 @@ void turnHead(QImage &image, const QRectF &head, double gamma)
         return;
     for (int x = x0; x <= x1; ++x) {
         const double u = double(x - x0) / (x1 - x0);
-        const int sx = x0 + int(std::lround(std::pow(u, gamma) * (x1 - x0)));
+        const double v = mirrored ? 1.0 - std::pow(1.0 - u, gamma) : std::pow(u, gamma);
+        const int sx = x0 + int(std::lround(v * (x1 - x0)));
         for (int y = y0; y <= y1; ++y)
             reinterpret_cast<uint32_t *>(image.scanLine(y))[x] =
                 reinterpret_cast<const uint32_t *>(source.constScanLine(y))[sx];
@@ -310,9 +313,9 @@ void drawCover(QPainter &p, Cover cover)
         break;
     case Cover::Hand: {
         p.setBrush(QColor(234, 188, 160));
-        p.drawEllipse(QRectF(168, 122, 120, 96));
+        p.drawEllipse(QRectF(176, 150, 104, 70));
         for (int i = 0; i < 4; ++i)
-            p.drawRoundedRect(QRectF(170 + i * 28, 96, 24, 50), 12, 12);
+            p.drawRoundedRect(QRectF(180 + i * 24, 138, 20, 36), 10, 10);
         break;
     }
     case Cover::Cloth:
@@ -326,10 +329,12 @@ void drawCover(QPainter &p, Cover cover)
 
 /// One face, with whatever covers it, on a plain backdrop whose colour sets the mean of the
 /// face window.
-QImage drawFace(QSize size, Cover cover, double turn, QColor backdrop)
+/// `share` is the face's width as a part of the face window's; `turn` 0 keeps the head straight,
+/// a positive or negative value turns it one way or the other.
+QImage drawFace(QSize size, Cover cover, double share, double turn, QColor backdrop)
 {
     const QRect crop = SceneLibrary::faceCrop(size);
-    const QTransform toFrame = photoToFrame(size, 0.66, QRectF(crop).center());
+    const QTransform toFrame = photoToFrame(size, share, QRectF(crop).center());
     QImage image = drawPhoto(size, toFrame);
     {
         QPainter p(&image);
@@ -337,11 +342,17 @@ QImage drawFace(QSize size, Cover cover, double turn, QColor backdrop)
         p.setTransform(toFrame);
         drawCover(p, cover);
     }
+    if (cover == Cover::Sunglasses) {
+        // A dim room: dark lenses alone would not darken the picture enough to read as
+        // sunglasses to the stand-in model.
+        QPainter dim(&image);
+        dim.fillRect(image.rect(), QColor(0, 0, 0, 150));
+    }
     const QRectF head = toFrame.mapRect(QRectF(kHeadCentre.x() - kHeadRadii.width(),
                                                kHeadCentre.y() - kHeadRadii.height(),
                                                2 * kHeadRadii.width(), 2 * kHeadRadii.height()));
-    if (turn != 1.0)
-        turnHead(image, head, turn);
+    if (turn != 0.0)
+        turnHead(image, head, std::abs(turn), turn < 0);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath outside;
@@ -349,8 +360,10 @@ QImage drawFace(QSize size, Cover cover, double turn, QColor backdrop)
     QPainterPath headShape;
     headShape.addEllipse(head);
     // The neck and shoulders below the head.
-    headShape.addRect(QRectF(head.center().x() - head.width() * 0.22, head.center().y(),
-                             head.width() * 0.44, head.height()));
+    QPainterPath neck;
+    neck.addRect(QRectF(head.center().x() - head.width() * 0.22, head.center().y(),
+                        head.width() * 0.44, head.height()));
+    headShape = headShape.united(neck);
     p.fillPath(outside.subtracted(headShape), backdrop);
     return image;
 }
@@ -360,9 +373,11 @@ QImage drawTwoFaces(QSize size)
     const QRect crop = SceneLibrary::faceCrop(size);
     QImage image = blank(size, QColor(196, 190, 186));
     const double y = crop.center().y();
-    for (double share : {0.3, 0.7}) {
-        const QPointF centre(size.width() * share, y);
-        image = drawPhoto(size, photoToFrame(size, 0.36, centre), &image);
+    // Two people side by side, each photo cut at the middle so neither hides the other.
+    for (int side = 0; side < 2; ++side) {
+        const QPointF centre(size.width() * (side ? 0.75 : 0.25), y);
+        const QRectF half(side ? size.width() / 2.0 : 0, 0, size.width() / 2.0, size.height());
+        image = drawPhoto(size, photoToFrame(size, 0.5, centre), &image, half);
     }
     return image;
 }
@@ -380,10 +395,13 @@ SceneInfo faceInfo(const char *name, int liveness, int faces = 1)
     return {QString::fromLatin1(name), SceneInfo::Kind::Face, -1, liveness, faces};
 }
 
-Entry faceEntry(const char *name, Cover cover, int liveness, double turn = 1.0)
+// The face sizes are a balance with the real detector: large enough that its box covers a
+// quarter of the face window (smaller reads as a face too far away), small enough that a covered
+// face is still found and that the backdrop can carry the crop's mean to the covered class.
+Entry faceEntry(const char *name, Cover cover, int liveness, double share, double turn = 0.0)
 {
-    return {faceInfo(name, liveness), [cover, liveness, turn](QSize size) {
-                return calibrated([&](QColor c) { return drawFace(size, cover, turn, c); },
+    return {faceInfo(name, liveness), [cover, liveness, share, turn](QSize size) {
+                return calibrated([&](QColor c) { return drawFace(size, cover, share, turn, c); },
                                   SceneLibrary::faceCrop(size),
                                   toColor(proto::kLivenessPrototypes[liveness]));
             }};
@@ -408,14 +426,14 @@ const QList<Entry> &entries()
                                           SceneLibrary::cardCrop(size),
                                           toColor(proto::kCardPrototypes[0]));
                     }});
-        all.append(faceEntry("face", Cover::None, 0));
+        all.append(faceEntry("face", Cover::None, 0, 0.85));
         all.append({faceInfo("two-faces", -1, 2), drawTwoFaces});
-        all.append(faceEntry("face-hand", Cover::Hand, 1));
-        all.append(faceEntry("face-mask", Cover::Mask, 2));
-        all.append(faceEntry("face-sunglasses", Cover::Sunglasses, 3));
-        all.append(faceEntry("face-cover", Cover::Cloth, 4));
-        all.append(faceEntry("face-left", Cover::None, 0, 0.55));
-        all.append(faceEntry("face-right", Cover::None, 0, 1.8));
+        all.append(faceEntry("face-hand", Cover::Hand, 1, 0.72));
+        all.append(faceEntry("face-mask", Cover::Mask, 2, 0.66));
+        all.append(faceEntry("face-sunglasses", Cover::Sunglasses, 3, 0.66));
+        all.append(faceEntry("face-cover", Cover::Cloth, 4, 0.66));
+        all.append(faceEntry("face-left", Cover::None, 0, 0.85, 0.45));
+        all.append(faceEntry("face-right", Cover::None, 0, 0.85, -0.45));
 
         struct Kind
         {

@@ -33,6 +33,8 @@ public:
     /// each one counts as one frame period of a recording.
     void advanceFrames(int count);
     int framesDelivered() const { return m_delivered; }
+    /// The file the running (or last) recording goes to.
+    QString recordingFile() const { return m_recordingPath; }
     /// The size frames are delivered in: landscape for a sensor turned by 90 or 270 degrees on
     /// Android, the upright preview size on iOS.
     QSize frameSize() const;

@@ -72,6 +72,8 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString &path, QSize size
         *error = std::move(text);
         return std::unique_ptr<VideoEncoder>();
     };
+    // The encoder's statistics would flood the debug log; errors still reach the caller.
+    av_log_set_level(AV_LOG_ERROR);
     if (size.isEmpty() || fps <= 0)
         return fail(QStringLiteral("no picture size or frame rate"));
     auto codec = std::make_unique<Codec>();
@@ -98,6 +100,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString &path, QSize size
     enc->pix_fmt = AV_PIX_FMT_YUV420P;
     enc->gop_size = fps;
     enc->max_b_frames = 0;
+    enc->thread_count = 2; // the UI thread and the checks' workers need the other cores
     if (codec->format->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(enc->priv_data, "preset", "veryfast", 0);
