@@ -50,17 +50,17 @@ int TaskQueue::runPending()
 
 ekyc_sdk::RgbaImage readPicture(const std::filesystem::path &file)
 {
-    const QImage image =
-        QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGBA8888);
+    // Pixel by pixel rather than convertToFormat: Qt converts large pictures on its thread
+    // pool, which the sanitizer runs would have to see through.
+    const QImage image(QString::fromStdString(file.string()));
     if (image.isNull())
         return {};
     ekyc_sdk::RgbaImage out(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar *row = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x)
-            out.pixel(x, y) =
-                ekyc_sdk::packRgba(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
-    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            out.pixel(x, y) = ekyc_sdk::packRgba(qRed(p), qGreen(p), qBlue(p), qAlpha(p));
+        }
     return out;
 }
 
