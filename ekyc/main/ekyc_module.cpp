@@ -10,6 +10,7 @@
 #include "ekyc/main/screen_table.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/build_settings.h"
+#include "ekyc/platform/camera/camera_preview_item.h"
 #include "ekyc/platform/camera/camera_service.h"
 #include "ekyc/platform/dialog_service.h"
 #include "ekyc/platform/loading_overlay.h"
@@ -159,6 +160,8 @@ void EKycModule::registerQmlTypes()
             "HostActions", [](EKycModule &m) -> HostActions & { return m.m_parts->hostActions; });
         registerService<UrlLauncher>(
             "UrlLauncher", [](EKycModule &m) -> UrlLauncher & { return m.m_parts->services.urls; });
+        // The camera preview paints its frames itself, so screens show it in offscreen shots too.
+        qmlRegisterType<CameraPreviewItem>("EKyc", 1, 0, "EKycCameraPreview");
     });
 }
 
