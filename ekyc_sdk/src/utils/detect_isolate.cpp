@@ -27,7 +27,9 @@ DetectionAnswer DetectIsolate::handle(const IsolateData &request)
         return answer;
     }
     RgbaImage image = std::move(converted).value();
-    if (sdkEnvironment().isAndroid()) {
+    // An upright sensor needs no rotation; skipping it saves a copy of the whole frame.
+    const int orientation = request.sdkConfig.camera.sensorOrientation;
+    if (sdkEnvironment().isAndroid() && orientation % 360 != 0) {
         auto rotated =
             ImageUtils::rotateClockwise(image, request.sdkConfig.camera.sensorOrientation);
         if (!rotated) {
