@@ -4,14 +4,20 @@
 
 #include "ekyc/platform/camera/scene_library.h"
 #include "ekyc_sdk/src/ai_service/card_liveness.h"
+#include "ekyc_sdk/src/ai_service/detector.h"
+#include "ekyc_sdk/src/ai_service/face_liveness.h"
+#include "ekyc_sdk/src/face_validation/face_validation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace ekyc {
 namespace {
 
 const char kCardModel[] = EKYC_MODELS_DIR
     "/cardliveness_mymodel_12_mobilenetv2_26classes_finger_spotlight_04042022_1553.tflite";
+const char kDetectorModel[] = EKYC_MODELS_DIR "/face_detection_back.tflite";
 const char kLivenessModel[] = EKYC_MODELS_DIR
     "/Faceliveness_mobilenetv2_0.25_mymodel_3_train_01042022_export_01042022.tflite";
 
@@ -73,6 +79,64 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, SceneVerdicts,
     ::testing::Values(ModelCase{DesktopPlatform::Os::Android, ResolutionPreset::High},
                       ModelCase{DesktopPlatform::Os::IOS, ResolutionPreset::Medium}));
+
+struct FaceCase
+{
+    const char *scene;
+    const char *detection;
+    const char *liveness;
+};
+
+// What the liveness screen's checks make of each face scene with the real public face detector:
+// the turned faces pass the head-turn threshold in opposite directions, the others stay inside it.
+TEST_P(SceneVerdicts, FaceScenesGiveTheirVerdictsWithTheRealDetector)
+{
+    ekyc_sdk::Detector detector{std::filesystem::path(kDetectorModel)};
+    ekyc_sdk::FaceLiveness liveness{std::filesystem::path(kLivenessModel)};
+    ASSERT_TRUE(detector.isLoaded());
+    ASSERT_TRUE(liveness.isLoaded());
+    const bool ios = GetParam().os == DesktopPlatform::Os::IOS;
+    const auto platform = ios ? ekyc_sdk::TargetPlatform::ios : ekyc_sdk::TargetPlatform::android;
+
+    test::SimulatedRig rig(GetParam().os);
+    auto front = rig.open(1, GetParam().preset);
+    ekyc_sdk::SdkConfig config;
+    config.screenSize = {390, 844};
+    config.maskView = {0, 173, 390, 844 - 346};
+    config.camera = {"front", ekyc_sdk::CameraLensDirection::front, 270};
+
+    const FaceCase cases[] = {
+        {"empty", "NO_FACE", "NO_FACE"},       {"face", "VALID", "VALID"},
+        {"two-faces", "TWO_FACE", "TWO_FACE"}, {"face-hand", "VALID", "HAND"},
+        {"face-mask", "VALID", "MASK"},        {"face-sunglasses", "VALID", "SUNGLASSES"},
+        {"face-cover", "VALID", "COVER"},      {"face-left", "VALID", "VALID"},
+        {"face-right", "VALID", "VALID"},
+    };
+    std::map<std::string, double> turns;
+    for (const FaceCase &c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(rig.service.scenes().setScene(QString::fromLatin1(c.scene)));
+        const ekyc_sdk::RgbaImage picture = test::uprightPicture(test::nextFrame(*front), 270);
+        const ekyc_sdk::RgbaImage crop = ekyc_sdk::ImageUtils::cropImage(picture, config);
+        const auto inFrame = detector.predict(picture);
+        const auto inBox = detector.predict(crop);
+        ASSERT_TRUE(inFrame && inBox);
+        const auto detected =
+            ekyc_sdk::FaceValidation::judgeDetections(*inFrame, *inBox, config, platform);
+        std::optional<std::vector<float>> scores;
+        if (inBox->size() == 1)
+            scores = liveness.predict(crop);
+        const auto judged = ekyc_sdk::FaceValidation::judgeLiveness(*inFrame, *inBox, scores);
+        EXPECT_EQ(ekyc_sdk::name(detected.verdict), c.detection);
+        EXPECT_EQ(ekyc_sdk::name(judged), c.liveness);
+        turns[c.scene] = detected.headTurn;
+    }
+    EXPECT_GT(std::abs(turns["face-left"]), 50);
+    EXPECT_GT(std::abs(turns["face-right"]), 50);
+    EXPECT_LT(turns["face-left"] * turns["face-right"], 0) << "turned in opposite directions";
+    for (const char *straight : {"face", "face-hand", "face-mask", "face-sunglasses", "face-cover"})
+        EXPECT_LT(std::abs(turns[straight]), 50) << straight;
+}
 
 TEST(SceneLibrary, CoversEveryCardAndLivenessClass)
 {
