@@ -187,8 +187,8 @@ FaceValidationClass FaceValidation::judgeLiveness(std::span<const Detection> inF
     FaceValidationClass verdict = livenessClassFromIndex(_getMaxIndex(*scores));
     const double faceShare = inBox[0].width * inBox[0].height;
     sdkPrint("livess check small face = " + formatReal(faceShare));
-    sdkPrint("liveness smallFaceThreshold = " + formatReal(kSmallFaceThreshold));
-    if (faceShare < kSmallFaceThreshold)
+    sdkPrint("liveness smallFaceThreshold = " + formatReal(currentSmallFaceThreshold));
+    if (faceShare < currentSmallFaceThreshold)
         verdict = FaceValidationClass::SMALL_FACE;
     return verdict;
 }

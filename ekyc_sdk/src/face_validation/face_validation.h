@@ -83,7 +83,8 @@ public:
     /// First index holding the highest score (NaN never wins).
     static int _getMaxIndex(std::span<const float> scores);
 
-    static constexpr double kSmallFaceThreshold = 0.25;
+    /// Below this share of the crop covered by the face box, the face is too small.
+    static constexpr double currentSmallFaceThreshold = 0.25;
 
 private:
     void handleAnswer(IsolateAnswer answer);
@@ -98,7 +99,6 @@ private:
     Executor _executor;
     FaceDetectionCallBack _detectionCallBack;
     FaceLivenessCallBack _livenessCallBack;
-    double currentSmallFaceThreshold = kSmallFaceThreshold;
     Throttler throttler;
 
     // The models outlive the workers that use them by address (members end in reverse order).

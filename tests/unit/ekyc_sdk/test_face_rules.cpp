@@ -1,4 +1,5 @@
 #include "ekyc_sdk/src/face_validation/face_validation.h"
+#include "ekyc_sdk/src/utils/sdk_log.h"
 #include "tests/unit/ekyc_sdk/test_face_support.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +144,18 @@ TEST(FaceRules, VerdictTexts)
     EXPECT_EQ(ekyc_sdk::enMessage(FaceValidationClass::NO_FACE_FRONT), "Keep your face traight");
     EXPECT_EQ(ekyc_sdk::name(FaceValidationClass::CLOSE_EYES), "CLOSE_EYES");
     EXPECT_EQ(ekyc_sdk::vnMessage(FaceValidationClass::SMALL_FACE), "Đưa mặt lại gần khung chụp");
+}
+
+TEST(FaceRules, SmallFaceRulePrintsTheShareAndTheThresholdWhenItIsApplied)
+{
+    std::vector<std::string> lines;
+    ekyc_sdk::setSdkLogSink([&lines](const std::string &line) { lines.push_back(line); });
+    const std::vector<Detection> small{face_test::detection(0.2, 0.2, 0.4, 0.6)};
+    const std::vector<float> scores{1, 0, 0, 0, 0};
+    FaceValidation::judgeLiveness(small, {}, scores);
+    EXPECT_TRUE(lines.empty()); // no face in the guide frame: the rule is not reached
+    FaceValidation::judgeLiveness(small, small, scores);
+    ekyc_sdk::setSdkLogSink({});
+    EXPECT_EQ(lines, (std::vector<std::string>{"livess check small face = 0.24",
+                                               "liveness smallFaceThreshold = 0.25"}));
 }
