@@ -13,6 +13,22 @@ namespace {
 
 constexpr std::chrono::milliseconds kFramePeriod{300};
 
+// Clears a busy flag however the handling of an answer ends, so that a callback that throws
+// cannot leave the checks waiting for an answer that already came.
+class ClearOnExit
+{
+public:
+    explicit ClearOnExit(bool &flag)
+        : m_flag(flag)
+    {}
+    ~ClearOnExit() { m_flag = false; }
+    ClearOnExit(const ClearOnExit &) = delete;
+    ClearOnExit &operator=(const ClearOnExit &) = delete;
+
+private:
+    bool &m_flag;
+};
+
 std::unique_ptr<Detector> orLoaded(std::unique_ptr<Detector> detector)
 {
     return detector ? std::move(detector) : std::make_unique<Detector>();
@@ -66,8 +82,17 @@ AnswerPort FaceValidation::receivePort()
         _receivePort = [owner, executor = _executor](IsolateAnswer answer) {
             auto shared = std::make_shared<IsolateAnswer>(std::move(answer));
             executor([owner, shared] {
-                if (const auto self = owner.lock())
+                const auto self = owner.lock();
+                if (!self)
+                    return;
+                // The owner's loop must never see an exception from the callbacks.
+                try {
                     (*self)->handleAnswer(std::move(*shared));
+                } catch (const std::exception &e) {
+                    sdkPrint(std::string("Face check callback failed: ") + e.what());
+                } catch (...) {
+                    sdkPrint("Face check callback failed");
+                }
             });
         };
     }
@@ -106,10 +131,10 @@ void FaceValidation::handleAnswer(IsolateAnswer answer)
 
 void FaceValidation::handleDetection(DetectionAnswer answer)
 {
+    const ClearOnExit detectionDone(_isDetecting);
     if (!answer.error.empty()) {
         // The frame could not be examined; say so in the log and take the next one.
         sdkPrint("Face detection failed for a frame: " + answer.error);
-        _isDetecting = false;
         return;
     }
     _faceDetectValidation(answer.detections, answer.faceInCenterBox, answer.boxImage);
@@ -125,17 +150,16 @@ void FaceValidation::handleDetection(DetectionAnswer answer)
                 FaceLivenessIsolateData{_forRecogBoxImage, _faceLiveness->interpreter()->address(),
                                         receivePort(), _forRecogFaceInCenterBox});
         if (!sent) {
+            const ClearOnExit judged(_isRecog);
             _faceLivenessValidation(std::nullopt);
-            _isRecog = false;
         }
     }
-    _isDetecting = false;
 }
 
 void FaceValidation::handleLiveness(LivenessAnswer answer)
 {
+    const ClearOnExit judged(_isRecog);
     _faceLivenessValidation(answer.scores);
-    _isRecog = false;
 }
 
 FaceValidationClass FaceValidation::livenessClassFromIndex(int index)

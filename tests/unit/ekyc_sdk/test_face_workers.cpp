@@ -312,3 +312,30 @@ TEST_F(FaceValidationFlow, AndroidRotatesTheFrameAndFlipsTheHeadTurnSign)
     EXPECT_NE(iosTurn, 0.0);
     EXPECT_NEAR(checks.detections[0].headTurn, -iosTurn, 1e-6);
 }
+
+TEST_F(FaceValidationFlow, ACallbackThatThrowsDoesNotWedgeTheChecks)
+{
+    face_test::TaskQueue queue;
+    ManualClock clock;
+    int calls = 0;
+    FaceValidation::Dependencies deps;
+    deps.clock = clock.clock();
+    FaceValidation validation(
+        config(512, 512, {0, 0, 512, 512}), queue.executor(),
+        [&](const std::vector<ekyc_sdk::Detection> &, const ekyc_sdk::RgbaImage &, bool,
+            const std::string &, const std::string &, double) {
+            ++calls;
+            throw std::runtime_error("screen gone");
+        },
+        [](bool, const std::string &, const std::string &) { throw 42; }, std::move(deps));
+    while (!validation.workersReady())
+        ASSERT_TRUE(queue.runOne());
+    const auto frame = face_test::bgraFrame(astronaut());
+    for (int round = 0; round < 2; ++round) {
+        clock.advance(300ms);
+        ASSERT_TRUE(validation.runDetect(frame)) << round;
+        while (validation.isDetecting() || validation.isRecognising())
+            ASSERT_TRUE(queue.runOne()); // the task itself must not throw
+    }
+    EXPECT_EQ(calls, 2);
+}
