@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ekyc {
@@ -46,6 +47,14 @@ struct LayoutCase
 
 class CameraLayout : public ::testing::TestWithParam<LayoutCase>
 {};
+
+std::string caseName(const ::testing::TestParamInfo<LayoutCase> &info)
+{
+    std::string scene = info.param.scene;
+    std::replace(scene.begin(), scene.end(), '-', '_');
+    return std::string(info.param.os == DesktopPlatform::Os::IOS ? "iOS" : "Android") +
+           (info.param.camera ? "Front" : "Back") + "_" + scene;
+}
 
 TEST_P(CameraLayout, FramesDecodeBackIntoTheScenePicture)
 {
@@ -85,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{DesktopPlatform::Os::Android, 0, ResolutionPreset::High, "face"},
         LayoutCase{DesktopPlatform::Os::Android, 1, ResolutionPreset::Medium, "card-chip-front"},
         LayoutCase{DesktopPlatform::Os::IOS, 1, ResolutionPreset::High, "face"},
-        LayoutCase{DesktopPlatform::Os::IOS, 0, ResolutionPreset::Medium, "card-cccd-back"}));
+        LayoutCase{DesktopPlatform::Os::IOS, 0, ResolutionPreset::Medium, "card-cccd-back"}),
+    caseName);
 
 TEST(CameraScenes, SwitchingWhileStreamingChangesTheNextFrame)
 {

@@ -47,6 +47,12 @@ struct ModelCase
 class SceneVerdicts : public ::testing::TestWithParam<ModelCase>
 {};
 
+std::string caseName(const ::testing::TestParamInfo<ModelCase> &info)
+{
+    return std::string(info.param.os == DesktopPlatform::Os::IOS ? "iOS" : "Android") +
+           (info.param.preset == ResolutionPreset::High ? "High" : "Medium");
+}
+
 TEST_P(SceneVerdicts, EveryScenePaintsTheClassItIsMadeFor)
 {
     ekyc_sdk::CardLiveness cards{std::filesystem::path(kCardModel)};
@@ -78,7 +84,10 @@ TEST_P(SceneVerdicts, EveryScenePaintsTheClassItIsMadeFor)
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SceneVerdicts,
     ::testing::Values(ModelCase{DesktopPlatform::Os::Android, ResolutionPreset::High},
-                      ModelCase{DesktopPlatform::Os::IOS, ResolutionPreset::Medium}));
+                      ModelCase{DesktopPlatform::Os::Android, ResolutionPreset::Medium},
+                      ModelCase{DesktopPlatform::Os::IOS, ResolutionPreset::High},
+                      ModelCase{DesktopPlatform::Os::IOS, ResolutionPreset::Medium}),
+    caseName);
 
 struct FaceCase
 {
