@@ -32,6 +32,7 @@
 Q_IMPORT_QML_PLUGIN(EKyc_MainPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepOnePlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_OtpPlugin)
 
 namespace ekyc {
 

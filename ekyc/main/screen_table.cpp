@@ -8,6 +8,8 @@ void registerScreens(Navigator &navigator)
 {
     navigator.registerScreen(QStringLiteral("EKycStepOne"),
                              QUrl(QStringLiteral("qrc:/EKyc/StepOne/EKycStepOne.qml")));
+    navigator.registerScreen(QStringLiteral("EKycOtp"),
+                             QUrl(QStringLiteral("qrc:/EKyc/Otp/EKycOtp.qml")));
 }
 
 } // namespace ekyc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
 
 #include <QJSEngine>
@@ -75,7 +76,7 @@ private:
 
 /// The module's state holders, in the order they are registered. Each holder is constructed as
 /// `Holder(const Services &, StateRegistry &)`; the steps add theirs here as they are built.
-class StateRegistry : public BasicStateRegistry<EKycStepOneNotifier>
+class StateRegistry : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier>
 {
 public:
     using BasicStateRegistry::BasicStateRegistry;

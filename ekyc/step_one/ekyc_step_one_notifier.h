@@ -70,6 +70,7 @@ public:
     QCoro::Task<> onSubmitTask();
     /// Registers (or re-registers with the phone now typed) and leads on by the result code.
     QCoro::Task<> callStepOne(bool isChangePhone);
+    Q_INVOKABLE void resendOtp(QObject *otpState); // otpState: the OTP holder (counts resends)
 
 signals:
     void changed();

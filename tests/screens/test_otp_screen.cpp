@@ -1,0 +1,251 @@
+// The OTP screen inside the real module: explanations, code boxes, countdown on a manual clock,
+// resend link and the two buttons.
+#include "screen_harness.h"
+
+#include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc/helpers/app_config.h"
+#include "ekyc/helpers/clock.h"
+#include "ekyc/main/state_registry.h"
+#include "ekyc/platform/navigator.h"
+#include "ekyc/platform/services.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ekyc::test {
+namespace {
+
+const QString devConfig = QStringLiteral(R"({"env":"dev"})");
+const QString phoneT24 = QStringLiteral("0987654321");
+
+class OtpScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The harness stands in for this screen; here the real one is under test.
+        h.module->navigator().registerScreen(QStringLiteral("EKycOtp"),
+                                             QUrl(QStringLiteral("qrc:/EKyc/Otp/EKycOtp.qml")));
+        ASSERT_TRUE(h.start());
+        otp().setCountdownClock(&clock);
+        auto &stepOne = h.module->registry().get<EKycStepOneNotifier>();
+        stepOne.setPhoneNumber(QStringLiteral("0912345678"));
+        stepOne.setIdNumber(QStringLiteral("123456789"));
+        StepOneResponseModel registered;
+        registered.status = QStringLiteral("SUCCESS");
+        registered.data.phoneT24 = phoneT24;
+        stepOne.setStepOneResponseModel(registered);
+        stepOne.setSessionToConfirmed(QStringLiteral("S-1"));
+    }
+
+    EKycOTPNotifier &otp() { return h.module->registry().get<EKycOTPNotifier>(); }
+
+    void open(const QString &leadCode = QStringLiteral("LEAD-01"))
+    {
+        h.module->navigator().pushScreen(
+            QStringLiteral("EKycOtp"), {{QStringLiteral("otpType"), QStringLiteral("OTP_STEP_ONE")},
+                                        {QStringLiteral("leadCode"), leadCode}});
+        ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycOtp")) != nullptr; }));
+        h.settle();
+    }
+
+    QQuickItem *box(int number) { return h.find(QStringLiteral("otpBox%1").arg(number)); }
+    /// The box (1 to 6) holding the keyboard focus, or 0.
+    int focusedBox()
+    {
+        for (int i = 1; i <= 6; ++i) {
+            if (h.find(QStringLiteral("otpBox%1Input").arg(i))->hasActiveFocus())
+                return i;
+        }
+        return 0;
+    }
+    QStringList boxTexts()
+    {
+        QStringList texts;
+        for (int i = 1; i <= 6; ++i)
+            texts.append(box(i)->property("text").toString());
+        return texts;
+    }
+    QString secondsShown()
+    {
+        return h.find(QStringLiteral("otpSecondsLeft"))->property("text").toString();
+    }
+    QQuickItem *resendLabel() { return h.findText(QStringLiteral("Gửi lại mã OTP")); }
+    bool continueEnabled()
+    {
+        return h.find(QStringLiteral("otpContinue"))->property("isEnable").toBool();
+    }
+
+    ManualClock clock; // outlives the screens that count on it
+    ScreenHarness h{devConfig};
+};
+
+TEST_F(OtpScreen, ExplanationNamesWhereTheCodeWent)
+{
+    const struct
+    {
+        const char *leadCode;
+        const char *screenshot;
+        int boldPhones;
+    } cases[] = {{"LEAD-01", "otp_lead01", 0}, {"LEAD-09", "otp_lead09", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.leadCode);
+        open(QString::fromLatin1(c.leadCode));
+        EXPECT_NE(h.findText(QStringLiteral("Vui lòng xác nhận mã OTP")), nullptr);
+        const QString text = h.find(QStringLiteral("otpExplanation"))->property("text").toString();
+        if (c.boldPhones == 0) {
+            EXPECT_EQ(text, QStringLiteral("Mã OTP đã được gửi về số điện thoại 0987654321 Vui "
+                                           "lòng nhập để tiếp tục"));
+        } else {
+            EXPECT_TRUE(text.startsWith(QStringLiteral(
+                "Quý khách đã có thông tin đăng ký ở Kelvora với số điện thoại  <b>0987654321</b> "
+                "vui lòng nhập mã xác thực OTP")));
+            EXPECT_TRUE(
+                text.endsWith(QStringLiteral("vui lòng tới chi nhánh gần nhất để được hỗ trợ")));
+        }
+        EXPECT_EQ(text.count(QStringLiteral("<b>0987654321</b>")), c.boldPhones);
+        EXPECT_EQ(secondsShown(), QStringLiteral(" 180 "));
+        EXPECT_EQ(box(1)->width(), 45);
+        EXPECT_EQ(box(1)->height(), 48);
+        EXPECT_EQ(focusedBox(), 1) << "the first box has the focus when the screen opens";
+        EXPECT_FALSE(continueEnabled());
+        h.screenshot(QString::fromLatin1(c.screenshot));
+        h.module->navigator().pop();
+        ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycOtp")) == nullptr; }));
+    }
+}
+
+TEST_F(OtpScreen, BoxesMoveTheFocusAndCollectTheCode)
+{
+    open();
+    h.typeText(QStringLiteral("1234"));
+    EXPECT_EQ(focusedBox(), 5);
+    EXPECT_EQ(otp().otp(), QStringLiteral("1234"));
+
+    // Deleting in box 3 takes the last digit typed and the focus back to box 2.
+    h.click(box(3));
+    QTest::keyClick(&h.window, Qt::Key_Backspace);
+    h.settle();
+    EXPECT_EQ(otp().otp(), QStringLiteral("123"));
+    EXPECT_EQ(focusedBox(), 2);
+    QTest::keyClick(&h.window, Qt::Key_5);
+    h.settle();
+    EXPECT_EQ(otp().otp(), QStringLiteral("123")) << "a full box takes no second digit";
+
+    // Six digits from the first box: the focus ends in box 6 and the code can be sent.
+    otp().clearData();
+    h.settle();
+    EXPECT_EQ(boxTexts(), QStringList(6, QString())) << "boxes start over with the code";
+    EXPECT_EQ(focusedBox(), 1);
+    h.typeText(QStringLiteral("65a4321"));
+    EXPECT_EQ(otp().otp(), QStringLiteral("654321"));
+    EXPECT_EQ(focusedBox(), 6);
+    EXPECT_TRUE(continueEnabled());
+
+    // A refused code empties the boxes for retyping.
+    h.server.enqueue(ScriptedAnswer::json(
+        200, R"({"status":"FAIL","code":"OTP-01","message":"Sai mã","path":"/p"})"));
+    h.click(h.find(QStringLiteral("otpContinue")));
+    ASSERT_TRUE(h.waitUntil([&] { return otp().wrongOtpCount() == 1 && !otp().isLoading(); }));
+    EXPECT_EQ(boxTexts(), QStringList(6, QString()));
+    EXPECT_EQ(focusedBox(), 1);
+    ASSERT_EQ(h.server.requests.size(), 1);
+    EXPECT_TRUE(h.server.requests[0].body.contains(R"("otp":"654321")"));
+
+    // The right code replaces the OTP screen with step two, once the refusal's toast is gone.
+    h.clickAt(QPointF(195, 20));
+    ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("toastBox")) == nullptr; }));
+    h.click(box(1));
+    h.typeText(QStringLiteral("111111"));
+    h.server.enqueue(ScriptedAnswer::json(
+        200, R"({"status":"SUCCESS","code":"LEAD-00","message":"","path":"/p",)"
+             R"("data":{"jwt":"J","lastStep":"","type":""}})"));
+    h.click(h.find(QStringLiteral("otpContinue")));
+    ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycOtp")) == nullptr; }))
+        << h.log.lines.join(u'\n').toStdString();
+    EXPECT_EQ(h.module->navigator().depth(), 2) << "replaced, not pushed";
+    EXPECT_EQ(h.topPage()->property("lastStep").toString(), QString());
+}
+
+TEST_F(OtpScreen, PastedCodeFillsTheBoxesFromTheFirst)
+{
+    open();
+    h.typeText(QStringLiteral("9"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("24680135"));
+    h.click(box(3));
+    QTest::keyClick(&h.window, Qt::Key_V, Qt::ControlModifier);
+    h.settle();
+    EXPECT_EQ(otp().otp(), QStringLiteral("246801"));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"),
+                           QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_EQ(focusedBox(), 6);
+    EXPECT_TRUE(otp().isOtpComplete());
+}
+
+TEST_F(OtpScreen, ResendWaitsForTheCountdownThenRestartsIt)
+{
+    open();
+    const QRgb inactive = qRgb(0x6D, 0x76, 0x7E);
+    clock.advance(1000);
+    h.settle();
+    EXPECT_EQ(secondsShown(), QStringLiteral(" 179 "));
+    h.click(h.find(QStringLiteral("otpResend")));
+    EXPECT_EQ(secondsShown(), QStringLiteral(" 179 "));
+    EXPECT_EQ(resendLabel()->property("color").value<QColor>().rgb(), inactive);
+
+    // The line reaches 0; the link wakes on the tick after.
+    clock.advance(179 * 1000);
+    h.settle();
+    EXPECT_EQ(secondsShown(), QStringLiteral(" 0 "));
+    h.click(h.find(QStringLiteral("otpResend")));
+    EXPECT_EQ(otp().resendOtpCount(), 0);
+    clock.advance(1000);
+    h.settle();
+    EXPECT_EQ(resendLabel()->property("color").value<QColor>().rgb(),
+              h.module->services().config.getColor().rgb());
+    h.screenshot(QStringLiteral("otp_expired"));
+    EXPECT_TRUE(h.server.requests.isEmpty());
+
+    h.server.enqueue(ScriptedAnswer::json(
+        200, R"({"status":"SUCCESS","code":"LEAD-01","message":"","data":{}})"));
+    h.click(h.find(QStringLiteral("otpResend")));
+    h.click(h.find(QStringLiteral("otpResend")));
+    EXPECT_EQ(secondsShown(), QStringLiteral(" 180 "));
+    EXPECT_EQ(resendLabel()->property("color").value<QColor>().rgb(), inactive);
+    ASSERT_TRUE(h.waitUntil([&] { return !h.server.requests.isEmpty(); }));
+    for (int i = 0; i < 5; ++i)
+        h.settle();
+    ASSERT_EQ(h.server.requests.size(), 1) << "one request for two taps";
+    EXPECT_EQ(h.server.requests[0].target, "/user-api/lead-auth/public/api/register");
+    EXPECT_EQ(otp().resendOtpCount(), 1);
+    clock.advance(1000);
+    h.settle();
+    EXPECT_EQ(secondsShown(), QStringLiteral(" 179 ")) << "counting again";
+}
+
+TEST_F(OtpScreen, BackResetsTheCountersForTheNextVisit)
+{
+    open();
+    otp().increaseWrongOtpCount();
+    otp().increaseWrongOtpCount();
+    otp().increaseResendOtpCount();
+    h.typeText(QStringLiteral("12"));
+    h.click(h.findText(QStringLiteral("Quay lại")));
+    ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycOtp")) == nullptr; }));
+    EXPECT_NE(h.find(QStringLiteral("EKycStepOne")), nullptr);
+    EXPECT_EQ(otp().wrongOtpCount(), 0);
+    EXPECT_EQ(otp().resendOtpCount(), 0);
+    EXPECT_EQ(otp().otp(), QString());
+
+    open();
+    EXPECT_EQ(otp().wrongOtpCount(), 0);
+    EXPECT_EQ(boxTexts(), QStringList(6, QString()));
+    EXPECT_EQ(secondsShown(), QStringLiteral(" 180 ")) << "a new screen counts afresh";
+}
+
+} // namespace
+} // namespace ekyc::test
