@@ -1,5 +1,7 @@
 #include "ekyc/platform/camera/camera_controller.h"
 
+#include <QPointer>
+
 namespace ekyc {
 
 CameraController::CameraController(CameraDescription description, ResolutionPreset preset,
@@ -30,7 +32,11 @@ QCoro::Task<CameraResult> CameraController::initialize()
         co_return CameraResult::failure(
             QStringLiteral("CameraBusy: the camera is already being initialized"));
     m_initializing = true;
+    // A screen may drop its controller while the camera opens; the coroutine then only returns.
+    const QPointer<CameraController> self(this);
     const CameraResult opened = co_await openCamera();
+    if (!self)
+        co_return CameraResult::failure(QStringLiteral("CameraDisposed: the controller is gone"));
     m_initializing = false;
     // A dispose that ran while the camera was opening wins.
     if (m_disposed) {
@@ -84,7 +90,10 @@ QCoro::Task<CameraResult> CameraController::startVideoRecording()
     if (m_recording)
         co_return CameraResult::failure(
             QStringLiteral("RecordingRunning: a video is already being recorded"));
+    const QPointer<CameraController> self(this);
     const CameraResult started = co_await beginRecording();
+    if (!self)
+        co_return started;
     if (started.ok() && !m_disposed) {
         m_recording = true;
         emit changed();
@@ -102,8 +111,9 @@ QCoro::Task<VideoFileResult> CameraController::stopVideoRecording()
     }
     m_recording = false;
     emit changed();
+    const QPointer<CameraController> self(this);
     VideoFileResult result = co_await endRecording();
-    if (result.ok())
+    if (self && result.ok())
         m_lastVideoFile = result.path;
     co_return result;
 }
@@ -115,9 +125,12 @@ QCoro::Task<> CameraController::dispose()
     m_disposed = true;
     m_listener = nullptr;
     endImageStream();
+    const QPointer<CameraController> self(this);
     if (m_recording) {
         m_recording = false;
         const VideoFileResult finished = co_await endRecording();
+        if (!self)
+            co_return;
         if (finished.ok())
             m_lastVideoFile = finished.path;
     }
