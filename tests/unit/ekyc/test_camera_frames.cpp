@@ -3,6 +3,7 @@
 #include "camera/camera_test_support.h"
 
 #include "ekyc/platform/camera/frame_dump.h"
+#include "ekyc/platform/camera/qt_camera_service.h"
 #include "ekyc/platform/camera/scene_library.h"
 
 #include <QFile>
@@ -135,6 +136,20 @@ TEST(CameraService, ListsABackAndAFrontCameraAsAPhoneDoes)
     EXPECT_EQ(listed.cameras[0].sensorOrientation, 90);
     EXPECT_EQ(listed.cameras[1].lensDirection, LensDirection::Front);
     EXPECT_EQ(listed.cameras[1].sensorOrientation, 270);
+}
+
+TEST(CameraService, AMissingSystemCameraFailsToOpenInsteadOfHanging)
+{
+    QtCameraService system;
+    const CameraListResult listed = QCoro::waitFor(system.availableCameras());
+    EXPECT_FALSE(listed.error);
+    auto controller = system.createController(
+        {QStringLiteral("no-such-camera"), LensDirection::Front, 0}, ResolutionPreset::High);
+    const CameraResult opened = QCoro::waitFor(controller->initialize());
+    ASSERT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error->contains(u"no-such-camera"));
+    EXPECT_FALSE(controller->isInitialized());
+    QCoro::waitFor(controller->dispose());
 }
 
 TEST(CameraController, RefusesWhatItsStateDoesNotAllow)
