@@ -33,6 +33,10 @@ Q_IMPORT_QML_PLUGIN(EKyc_MainPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepOnePlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_OtpPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepTwoPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_AccountListPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_SelectButtonsPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_FeeModalPlugin)
 
 namespace ekyc {
 

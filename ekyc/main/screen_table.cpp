@@ -10,6 +10,8 @@ void registerScreens(Navigator &navigator)
                              QUrl(QStringLiteral("qrc:/EKyc/StepOne/EKycStepOne.qml")));
     navigator.registerScreen(QStringLiteral("EKycOtp"),
                              QUrl(QStringLiteral("qrc:/EKyc/Otp/EKycOtp.qml")));
+    navigator.registerScreen(QStringLiteral("EKycStepTwo"),
+                             QUrl(QStringLiteral("qrc:/EKyc/StepTwo/EKycStepTwo.qml")));
 }
 
 } // namespace ekyc

@@ -2,6 +2,8 @@
 
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
+#include "ekyc/step_two/ekyc_step_two_notifier.h"
+#include "ekyc/step_two/fee_modal/fee_detail_modal_notifier.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -76,7 +78,8 @@ private:
 
 /// The module's state holders, in the order they are registered. Each holder is constructed as
 /// `Holder(const Services &, StateRegistry &)`; the steps add theirs here as they are built.
-class StateRegistry : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier>
+class StateRegistry : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier,
+                                                 FeeDetailModalNotifier, EKycStepTwoNotifier>
 {
 public:
     using BasicStateRegistry::BasicStateRegistry;

@@ -1,0 +1,52 @@
+import QtQuick
+import EKyc
+import EKyc.Components
+
+// The "Chọn" button of a table row: a spinner while its number is being booked.
+Item {
+    id: button
+    objectName: "ekycAccountListButton"
+
+    property string label
+    property bool busy: false
+    signal tap()
+
+    implicitWidth: 64
+    implicitHeight: 30
+
+    Rectangle {
+        anchors.fill: parent
+        visible: !button.busy
+        radius: 15
+        color: button.enabled ? AppConfig.getColor : EKycColors.disabledButton
+
+        Text {
+            anchors.centerIn: parent
+            text: button.label
+            color: "white"
+            font.family: Fonts.medium
+            font.pixelSize: 13
+        }
+    }
+
+    EKycBusyIndicator {
+        objectName: "ekycAccountListButtonBusy"
+        anchors.centerIn: parent
+        width: 22
+        height: 22
+        visible: button.busy
+        color: AppConfig.getColor
+        trackColor: EKycColors.fieldFill
+    }
+
+    // Disabling the item disables this area too, so a tap does nothing.
+    MouseArea {
+        anchors.fill: parent
+        enabled: !button.busy
+        onClicked: button.tap()
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: if (enabled && !busy) tap()
+}

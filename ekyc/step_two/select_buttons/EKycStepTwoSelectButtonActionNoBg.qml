@@ -1,0 +1,43 @@
+import QtQuick
+import EKyc.Components
+
+// An account-length button that is not selected: white with a grey border and grey text.
+Item {
+    id: button
+    objectName: "ekycStepTwoSelectButtonActionNoBg"
+
+    property string title
+    property bool isEnable: true
+    signal pressed()
+
+    implicitWidth: label.implicitWidth + 28
+    implicitHeight: 36
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 18
+        color: "white"
+        border.color: EKycColors.buttonBorder
+        border.width: 1
+    }
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: button.title
+        color: EKycColors.labelText
+        font.family: Fonts.medium
+        font.pixelSize: 14
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: if (button.isEnable) button.pressed()
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.checkable: true
+    Accessible.checked: false
+    Accessible.onPressAction: if (isEnable) pressed()
+}

@@ -1,0 +1,228 @@
+// The account-number screen inside the real module: the two ways, the search results by
+// length, booking a row, declining, and the fee sheet.
+#include "screen_harness.h"
+
+#include "ekyc/helpers/app_data.h"
+#include "ekyc/main/state_registry.h"
+#include "ekyc/platform/navigator.h"
+#include "ekyc/platform/services.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace ekyc::test {
+namespace {
+
+const QString devConfig = QStringLiteral(R"({"env":"dev"})");
+
+const QByteArray fiveAndNine = R"({"status":"SUCCESS","code":"00","message":"","path":"/s",
+  "requestId":"r","data":{
+  "vip5":[{"account":"68686","onlineFeeAmount":"0","offlineFeeAmount":"1500000"},
+          {"account":"86868","onlineFeeAmount":"1500000","offlineFeeAmount":"3000000"}],
+  "vip9":[{"account":"686868686","onlineFeeAmount":"50000","offlineFeeAmount":"100000"}]}})";
+
+class StepTwoScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The screen that follows keeps only that it was opened.
+        const QString next = h.pages.filePath(QStringLiteral("EKycStepThree.qml"));
+        QFile file(next);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { objectName: \"stepThreeStandIn\" }");
+        file.close();
+        h.module->navigator().registerScreen(QStringLiteral("EKycStepThree"),
+                                             QUrl::fromLocalFile(next));
+        h.module->navigator().registerScreen(
+            QStringLiteral("EKycStepTwo"),
+            QUrl(QStringLiteral("qrc:/EKyc/StepTwo/EKycStepTwo.qml")));
+
+        ASSERT_TRUE(h.start());
+        h.module->services().data.setValue(QStringLiteral("JWT"));
+        stepOne().setPhoneNumber(QStringLiteral("0912345678"));
+        h.module->navigator().pushScreen(QStringLiteral("EKycStepTwo"),
+                                         {{QStringLiteral("lastStep"), QString()}});
+        ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycStepTwo")); }));
+        h.settle();
+    }
+
+    EKycStepOneNotifier &stepOne() { return h.module->registry().get<EKycStepOneNotifier>(); }
+    EKycStepTwoNotifier &state() { return h.module->registry().get<EKycStepTwoNotifier>(); }
+    QQuickItem *item(const char *name) { return h.find(QString::fromLatin1(name)); }
+    QQuickItem *tailField() { return item("stepTwoTail")->property("field").value<QQuickItem *>(); }
+    QString submitLabel() { return item("stepTwoSubmit")->property("title").toString(); }
+    bool radioSelected(const char *name) { return item(name)->property("isSelected").toBool(); }
+    bool shown(const char *name)
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+    QStringList shownRows()
+    {
+        QStringList rows;
+        for (const char *number : {"68686", "86868", "686868686"}) {
+            if (shown(("ekycAccountRow" + std::string(number)).c_str()))
+                rows.append(QString::fromLatin1(number));
+        }
+        return rows;
+    }
+
+    /// Scrolls the screen to its end, where the results are.
+    void scrollDown()
+    {
+        QQuickItem *flick = item("stepTwoFlick");
+        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() -
+                                                         flick->height()));
+        h.settle();
+    }
+
+    void searchFor(const QString &digits, const QByteArray &answer)
+    {
+        h.click(tailField());
+        h.typeText(digits);
+        h.server.enqueue(ScriptedAnswer::json(200, answer));
+        h.click(item("stepTwoSubmit"));
+        ASSERT_TRUE(h.waitUntil([&] { return !state().isLoading(); }));
+        h.settle();
+        scrollDown();
+    }
+
+    ScreenHarness h{devConfig};
+};
+
+TEST_F(StepTwoScreen, FocusingTheTailFieldSwitchesTheWay)
+{
+    EXPECT_NE(h.findText(QStringLiteral("Bước 2: Chọn số tài khoản mong muốn")), nullptr);
+    EXPECT_TRUE(radioSelected("stepTwoPhoneRadio"));
+    EXPECT_FALSE(radioSelected("stepTwoTailRadio"));
+    EXPECT_EQ(submitLabel(), u"Tiếp tục");
+    EXPECT_FALSE(shown("stepTwoLengthChooser"));
+    EXPECT_EQ(
+        item("stepTwoPhone")->property("field").value<QQuickItem *>()->property("text").toString(),
+        u"0912345678");
+    h.screenshot(QStringLiteral("step_two_phone_way"));
+
+    h.click(tailField());
+    EXPECT_TRUE(radioSelected("stepTwoTailRadio"));
+    EXPECT_FALSE(radioSelected("stepTwoPhoneRadio"));
+    EXPECT_EQ(submitLabel(), u"Tìm kiếm");
+    EXPECT_TRUE(shown("stepTwoLengthChooser"));
+
+    // The range follows the typed length; the field takes at most fifteen digits.
+    h.typeText(QStringLiteral("1234567"));
+    EXPECT_NE(h.findText(QStringLiteral("7 đến 9 số")), nullptr);
+    h.typeText(QStringLiteral("123456789x"));
+    EXPECT_EQ(state().tailNumber(), u"123456712345678");
+    EXPECT_EQ(tailField()->property("cursorPosition").toInt(), 15);
+    EXPECT_NE(h.findText(QStringLiteral("13 đến 15 số")), nullptr);
+}
+
+TEST_F(StepTwoScreen, ResultsFollowTheLengthButtonsWithPrices)
+{
+    searchFor(QStringLiteral("6868"), fiveAndNine);
+    ASSERT_TRUE(shown("ekycStepTwoSelectButton5"));
+    ASSERT_TRUE(shown("ekycStepTwoSelectButton9"));
+    EXPECT_EQ(shownRows(), (QStringList{"68686", "86868"}));
+    EXPECT_NE(h.findText(QStringLiteral("Miễn phí")), nullptr);
+    QQuickItem *struck = h.findText(QStringLiteral("1 500 000 VND"));
+    ASSERT_NE(struck, nullptr);
+    EXPECT_EQ(struck->objectName(), u"ekycAccountFeeOrigional");
+    EXPECT_TRUE(struck->property("font").value<QFont>().strikeOut());
+    h.screenshot(QStringLiteral("step_two_tail_results"));
+
+    h.click(item("ekycStepTwoSelectButton9"));
+    EXPECT_EQ(state().selectedEKycStepTwoSelectButtonIndex(), 1);
+    EXPECT_EQ(shownRows(), QStringList{"686868686"});
+    QQuickItem *fee = h.findText(QStringLiteral("50 000 VND"));
+    ASSERT_NE(fee, nullptr);
+    EXPECT_EQ(fee->objectName(), u"ekycAccountFee");
+    EXPECT_EQ(h.server.requests.back().body, R"({"range":"3-6","suffix":"6868","isPhone":false})");
+}
+
+TEST_F(StepTwoScreen, PhoneRadioClearsTheSearch)
+{
+    searchFor(QStringLiteral("6868"), fiveAndNine);
+    ASSERT_TRUE(shown("ekycAccountList"));
+    h.click(item("stepTwoPhoneRadio"));
+    EXPECT_EQ(tailField()->property("text").toString(), QString());
+    EXPECT_FALSE(shown("ekycAccountList"));
+    EXPECT_FALSE(shown("ekycStepTwoSelectButton5"));
+    EXPECT_FALSE(shown("stepTwoLengthChooser"));
+    EXPECT_EQ(submitLabel(), u"Tiếp tục");
+}
+
+TEST_F(StepTwoScreen, BookingARowDisablesEveryChooseButton)
+{
+    searchFor(QStringLiteral("6868"), fiveAndNine);
+    h.server.enqueue(ScriptedAnswer::neverAnswer());
+    h.click(item("ekycAccountChoose86868"));
+    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 2; }));
+    EXPECT_EQ(h.server.requests.back().body, R"({"accountNumber":"86868","isPhone":false})");
+    for (const char *button : {"ekycAccountChoose68686", "ekycAccountChoose86868"})
+        EXPECT_FALSE(item(button)->isEnabled()) << button;
+    QQuickItem *busy = item("ekycAccountChoose86868")
+                           ->findChild<QQuickItem *>(QStringLiteral("ekycAccountListButtonBusy"));
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_FALSE(item("ekycAccountChoose68686")
+                     ->findChild<QQuickItem *>(QStringLiteral("ekycAccountListButtonBusy"))
+                     ->isVisible());
+    h.screenshot(QStringLiteral("step_two_booking"));
+}
+
+TEST_F(StepTwoScreen, DeclineLinkTurnsIntoASpinnerWhileAsked)
+{
+    h.server.enqueue(ScriptedAnswer::neverAnswer());
+    h.click(h.findText(QStringLiteral("Tôi không muốn sử dụng số đẹp")));
+    ASSERT_TRUE(h.waitUntil([&] { return !h.server.requests.isEmpty(); }));
+    EXPECT_TRUE(shown("stepTwoDeclineBusy"));
+    EXPECT_FALSE(shown("stepTwoDeclineLink"));
+}
+
+TEST_F(StepTwoScreen, PhoneChoiceMovesOnAndComingBackShowsTheClearedStep)
+{
+    h.click(tailField());
+    h.typeText(QStringLiteral("68"));
+    h.click(item("stepTwoPhoneRadio"));
+    h.server.enqueue(ScriptedAnswer::json(200, R"({"status":"SUCCESS","data":{"id":3}})"));
+    h.click(item("stepTwoSubmit"));
+    ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("stepThreeStandIn")); }));
+    EXPECT_EQ(h.server.requests.back().body, R"({"accountNumber":"0912345678","isPhone":true})");
+    EXPECT_TRUE(h.events.contains(QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ")));
+
+    h.module->navigator().pop();
+    ASSERT_TRUE(h.waitUntil([&] { return h.topPage() == item("EKycStepTwo"); }));
+    EXPECT_FALSE(item("stepTwoSubmit")->property("isLoading").toBool());
+    EXPECT_EQ(submitLabel(), u"Tiếp tục");
+}
+
+TEST_F(StepTwoScreen, FeeSheetShowsFourRowsEveryTime)
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        h.click(item("stepTwoFeeLink"));
+        ASSERT_TRUE(
+            h.waitUntil([&] { return shown("FeeDetailModal") || shown("feeDetailTable"); }));
+        h.settle();
+        EXPECT_EQ(h.module->registry().get<FeeDetailModalNotifier>().lstFeeDetailModel().size(), 4);
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_TRUE(shown(("feeDetailRow" + std::to_string(row)).c_str())) << row;
+        EXPECT_FALSE(shown("feeDetailRow5"));
+        QQuickItem *last = item("feeDetailRow4");
+        EXPECT_GT(last->mapToScene({0, 0}).y(), item("feeDetailRow1")->mapToScene({0, 0}).y());
+        EXPECT_NE(h.findText(QStringLiteral("3- 6 ký tự")), nullptr);
+        EXPECT_NE(h.findText(QStringLiteral("50-300 tr")), nullptr);
+        EXPECT_EQ(item("feeDetailPicture")->childItems().first()->property("status").toInt(),
+                  1 /* Image.Ready */);
+        if (opening == 0)
+            h.screenshot(QStringLiteral("step_two_fee_sheet"));
+        h.click(item("feeDetailClose"));
+        ASSERT_TRUE(h.waitUntil([&] { return !shown("feeDetailTable"); }));
+    }
+    EXPECT_EQ(h.topPage(), item("EKycStepTwo"));
+}
+
+} // namespace
+} // namespace ekyc::test
