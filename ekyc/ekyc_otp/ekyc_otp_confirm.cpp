@@ -56,6 +56,7 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
         co_return;
     }
     QPointer<EKycOTPNotifier> self(this);
+    const quint64 departures = m_departures;
     setIsLoading(true);
 
     std::optional<StepOneConfirmOTPResponseModel> result;
@@ -71,6 +72,12 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
     }
     if (!self)
         co_return;
+    if (m_departures != departures) {
+        // The customer went back meanwhile: the answer belongs to a screen that is gone, and
+        // leading on (or closing "the OTP screen") would act on the screen below.
+        Log(QStringLiteral("OTP confirmation answered after leaving the OTP screen; ignored"));
+        co_return;
+    }
     if (!result) {
         // The transport and the API have already told the customer.
         setIsLoading(false);

@@ -55,6 +55,7 @@ void EKycOTPNotifier::clearOtp()
 
 void EKycOTPNotifier::clearData()
 {
+    ++m_departures;
     m_wrongOtpCount = 0;
     m_resendOtpCount = 0;
     m_isLoading = false;

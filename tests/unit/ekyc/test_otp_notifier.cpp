@@ -275,6 +275,24 @@ TEST_F(OtpNotifierTest, FailedOrIncompleteAnswersEndTheBusyState)
     }
 }
 
+TEST_F(OtpNotifierTest, AnswerAfterGoingBackIsIgnored)
+{
+    for (const QByteArray &answer : {accepted("", ""), refused}) {
+        SCOPED_TRACE(answer.toStdString());
+        type(QStringLiteral("123456"));
+        server.enqueue(ScriptedAnswer::json(200, answer));
+        auto task = otp.stepOneConfirmOTPTask();
+        otp.clearData(); // "Quay lại" while the code is being checked
+        test::waitFor(std::move(task));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(server.requests.size(), 1);
+        server.requests.clear();
+        EXPECT_TRUE(ts.navigator.calls.isEmpty()) << "the screen below stays";
+        EXPECT_EQ(otp.wrongOtpCount(), 0);
+        EXPECT_FALSE(otp.isLoading());
+    }
+}
+
 TEST_F(OtpNotifierTest, ExistingAccountAndServerMessageDialogs)
 {
     ts.settings.hotline = QStringLiteral("1900 1234");
