@@ -79,7 +79,7 @@ private:
 /// The module's state holders, in the order they are registered. Each holder is constructed as
 /// `Holder(const Services &, StateRegistry &)`; the steps add theirs here as they are built.
 class StateRegistry : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier,
-                                                 FeeDetailModalNotifier, EKycStepTwoNotifier>
+                                                FeeDetailModalNotifier, EKycStepTwoNotifier>
 {
 public:
     using BasicStateRegistry::BasicStateRegistry;
