@@ -40,9 +40,11 @@ public:
         if (m_thread.joinable() || !executor)
             return;
         std::weak_ptr<OwnerSide> owner = m_owner;
-        auto handshake = [owner, executor](std::shared_ptr<Mailbox<Request>> port) {
-            executor([owner, port = std::move(port)] {
-                if (const auto side = owner.lock())
+        const unsigned run = m_owner->run;
+        auto handshake = [owner, executor, run](std::shared_ptr<Mailbox<Request>> port) {
+            executor([owner, run, port = std::move(port)] {
+                // A handshake that arrives after `stop` belongs to a finished run.
+                if (const auto side = owner.lock(); side && side->run == run)
                     side->sendPort = port;
             });
         };
@@ -72,6 +74,10 @@ public:
         if (m_thread.joinable())
             m_thread.join();
         m_owner->sendPort.reset();
+        ++m_owner->run;
+        std::lock_guard lock(m_control->mutex);
+        m_control->stopping = false;
+        m_control->inbox.reset();
     }
 
 private:
@@ -87,6 +93,7 @@ private:
     struct OwnerSide
     {
         std::shared_ptr<Mailbox<Request>> sendPort;
+        unsigned run = 0; // which start() the current handshake must come from
     };
 
     static void entryPoint(const std::string &name, std::shared_ptr<Control> control,
