@@ -23,6 +23,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -53,19 +55,43 @@ private:
 
 } // namespace
 
+/// Qt takes "--platform" as its own platform-plugin option, so the host's "--platform ios|android"
+/// is read before the application exists and kept away from Qt.
+std::vector<char *> argumentsForQt(int argc, char *argv[])
+{
+    std::vector<char *> kept;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--platform") {
+            ++i; // and its value
+            continue;
+        }
+        if (argument.starts_with("--platform="))
+            continue;
+        kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
 int main(int argc, char *argv[])
 {
-    ekyc::EKycModule::prepareApplication();
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("ekyc-host"));
-
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     QString error;
-    const auto options = HostOptions::parse(app.arguments(), &error);
+    const auto options = HostOptions::parse(arguments, &error);
     if (!options) {
-        const bool help = app.arguments().contains(u"--help") || app.arguments().contains(u"-h");
+        const bool help = arguments.contains(u"--help") || arguments.contains(u"-h");
         std::fprintf(help ? stdout : stderr, "%s\n", qPrintable(error));
         return help ? 0 : 2;
     }
+
+    ekyc::EKycModule::prepareApplication();
+    std::vector<char *> qtArguments = argumentsForQt(argc, argv);
+    int qtArgc = int(qtArguments.size()) - 1;
+    QGuiApplication app(qtArgc, qtArguments.data());
+    QGuiApplication::setApplicationName(QStringLiteral("ekyc-host"));
 
     ekyc::InProcessHostMessenger messenger;
     DesktopHostChannels channels(messenger, *options);
