@@ -4,6 +4,7 @@
 #include "ekyc_sdk/src/ai_service/models/model_contracts.h"
 #include "ekyc_sdk/src/card_validation/card_validation.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
+#include "tools/ekyc_sdk_cli/cli_options.h"
 #include "tools/ekyc_sdk_cli/face_commands.h"
 #include "tools/ekyc_sdk_cli/frame_input.h"
 #include "tools/ekyc_sdk_cli/image_files.h"
@@ -22,83 +23,6 @@ using ekyc_sdk::RgbaImage;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-constexpr int kUsage = 2;
-
-struct UsageError
-{
-    std::string message;
-};
-
-CommandOutput errorOutput(const std::string &message, int code = 1)
-{
-    return {Json{{"error", message}}.dump(), code};
-}
-
-// Options after the command word: flags with one value, repeatable --plane, and positionals.
-struct Options
-{
-    std::map<std::string, std::string> values;
-    std::vector<std::string> planes;
-    std::vector<std::string> positional;
-
-    std::optional<std::string> get(const std::string &flag) const
-    {
-        const auto it = values.find(flag);
-        return it == values.end() ? std::nullopt : std::optional(it->second);
-    }
-};
-
-Options parseOptions(const std::vector<std::string> &args, const std::set<std::string> &allowed)
-{
-    Options options;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            options.positional.push_back(arg);
-            continue;
-        }
-        if (!allowed.contains(arg))
-            throw UsageError{"unknown option " + arg};
-        if (i + 1 >= args.size())
-            throw UsageError{arg + " needs a value"};
-        if (arg == "--plane")
-            options.planes.push_back(args[++i]);
-        else if (!options.values.emplace(arg, args[++i]).second)
-            throw UsageError{arg + " given twice"};
-    }
-    return options;
-}
-
-int parseIntArg(const std::string &flag, const std::string &text)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        throw UsageError{flag + " expects an integer, got \"" + text + "\""};
-    return value;
-}
-
-std::vector<double> parseNumbers(const std::string &flag, const std::string &text, size_t count)
-{
-    std::vector<double> numbers;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string part = text.substr(start, comma - start);
-        double value = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() ||
-            !std::isfinite(value))
-            throw UsageError{flag + " expects " + std::to_string(count) +
-                             " comma-separated numbers"};
-        numbers.push_back(value);
-        start = comma + 1;
-    }
-    if (numbers.size() != count)
-        throw UsageError{flag + " expects " + std::to_string(count) + " comma-separated numbers"};
-    return numbers;
-}
 
 FrameSource frameSource(const Options &options)
 {
@@ -303,7 +227,7 @@ CommandOutput runCommand(const std::vector<std::string> &args, const std::string
             return *face;
         throw UsageError{"unknown command " + args[0]};
     } catch (const UsageError &e) {
-        return errorOutput(e.message, kUsage);
+        return errorOutput(e.message, kUsageExit);
     } catch (const std::exception &e) {
         return errorOutput(e.what());
     }

@@ -7,6 +7,7 @@
 #include "ekyc_sdk/src/utils/detect_isolate.h"
 #include "ekyc_sdk/src/utils/face_liveness_isolate.h"
 #include "ekyc_sdk/src/utils/sdk_environment.h"
+#include "tools/ekyc_sdk_cli/cli_options.h"
 #include "tools/ekyc_sdk_cli/frame_input.h"
 #include "tools/ekyc_sdk_cli/image_files.h"
 
@@ -28,82 +29,6 @@ using ekyc_sdk::RgbaImage;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-struct FaceUsageError
-{
-    std::string message;
-};
-
-CommandOutput failed(const std::string &message, int code = 1)
-{
-    return {Json{{"error", message}}.dump(), code};
-}
-
-// Flags with one value each (repeatable --plane) and positional arguments.
-struct FaceOptions
-{
-    std::map<std::string, std::string> values;
-    std::vector<std::string> planes;
-    std::vector<std::string> positional;
-
-    std::optional<std::string> get(const std::string &flag) const
-    {
-        const auto it = values.find(flag);
-        return it == values.end() ? std::nullopt : std::optional(it->second);
-    }
-};
-
-FaceOptions parse(const std::vector<std::string> &args, const std::set<std::string> &allowed)
-{
-    FaceOptions options;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            options.positional.push_back(arg);
-            continue;
-        }
-        if (!allowed.contains(arg))
-            throw FaceUsageError{"unknown option " + arg};
-        if (i + 1 >= args.size())
-            throw FaceUsageError{arg + " needs a value"};
-        if (arg == "--plane")
-            options.planes.push_back(args[++i]);
-        else if (!options.values.emplace(arg, args[++i]).second)
-            throw FaceUsageError{arg + " given twice"};
-    }
-    return options;
-}
-
-std::vector<double> numbers(const std::string &flag, const std::string &text, size_t count)
-{
-    std::vector<double> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string part = text.substr(start, comma - start);
-        double value = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() ||
-            !std::isfinite(value))
-            throw FaceUsageError{flag + " expects " + std::to_string(count) +
-                                 " comma-separated numbers"};
-        out.push_back(value);
-        start = comma + 1;
-    }
-    if (out.size() != count)
-        throw FaceUsageError{flag + " expects " + std::to_string(count) +
-                             " comma-separated numbers"};
-    return out;
-}
-
-int integer(const std::string &flag, const std::string &text)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        throw FaceUsageError{flag + " expects an integer, got \"" + text + "\""};
-    return value;
-}
 
 Json real(double value)
 {
@@ -135,7 +60,7 @@ Json scoresJson(const std::vector<float> &scores)
     return list;
 }
 
-std::filesystem::path modelFile(const FaceOptions &options, const std::string &flag,
+std::filesystem::path modelFile(const Options &options, const std::string &flag,
                                 const std::string &assetsDir, const char *asset)
 {
     if (auto given = options.get(flag))
@@ -143,10 +68,10 @@ std::filesystem::path modelFile(const FaceOptions &options, const std::string &f
     return std::filesystem::path(assetsDir) / asset;
 }
 
-RgbaImage pictureArgument(const FaceOptions &options, const char *command)
+RgbaImage pictureArgument(const Options &options, const char *command)
 {
     if (options.positional.size() != 1)
-        throw FaceUsageError{std::string(command) + " needs exactly one IMAGE"};
+        throw UsageError{std::string(command) + " needs exactly one IMAGE"};
     auto image = readImage(options.positional[0]);
     if (!image)
         throw std::runtime_error(image.error());
@@ -155,29 +80,29 @@ RgbaImage pictureArgument(const FaceOptions &options, const char *command)
 
 CommandOutput detect(const std::vector<std::string> &args, const std::string &assetsDir)
 {
-    const FaceOptions options = parse(args, {"--model"});
+    const Options options = parseOptions(args, {"--model"});
     const RgbaImage image = pictureArgument(options, "detect");
     ekyc_sdk::Detector detector(
         modelFile(options, "--model", assetsDir, ekyc_sdk::kFaceDetectorAsset));
     if (!detector.isLoaded())
-        return failed("the face detector model could not be loaded");
+        return errorOutput("the face detector model could not be loaded");
     const auto found = detector.predict(image);
     if (!found)
-        return failed("the face detector gave no result");
+        return errorOutput("the face detector gave no result");
     return {Json{{"detections", detectionsJson(*found)}}.dump(), 0};
 }
 
 CommandOutput classifyFace(const std::vector<std::string> &args, const std::string &assetsDir)
 {
-    const FaceOptions options = parse(args, {"--model"});
+    const Options options = parseOptions(args, {"--model"});
     const RgbaImage image = pictureArgument(options, "classify-face");
     ekyc_sdk::FaceLiveness classifier(
         modelFile(options, "--model", assetsDir, ekyc_sdk::kFaceLivenessAsset));
     if (!classifier.isLoaded())
-        return failed("the face liveness model could not be loaded");
+        return errorOutput("the face liveness model could not be loaded");
     const auto scores = classifier.predict(image);
     if (!scores || scores->empty())
-        return failed("the face liveness classifier gave no result");
+        return errorOutput("the face liveness classifier gave no result");
     const int index = ekyc_sdk::FaceValidation::_getMaxIndex(*scores);
     const auto verdict = ekyc_sdk::FaceValidation::livenessClassFromIndex(index);
     return {
@@ -226,19 +151,19 @@ private:
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
 };
 
-ekyc_sdk::CameraImage frameArgument(const FaceOptions &options)
+ekyc_sdk::CameraImage frameArgument(const Options &options)
 {
     FrameSource source;
     if (auto f = options.get("--frame"))
         source.descriptor = *f;
     source.format = options.get("--format").value_or("");
     if (auto w = options.get("--width"))
-        source.width = integer("--width", *w);
+        source.width = parseIntArg("--width", *w);
     if (auto h = options.get("--height"))
-        source.height = integer("--height", *h);
+        source.height = parseIntArg("--height", *h);
     source.planes = options.planes;
     if (options.positional.size() > 1 || (options.positional.size() == 1) == source.given())
-        throw FaceUsageError{"face-frame needs exactly one FRAME"};
+        throw UsageError{"face-frame needs exactly one FRAME"};
     if (source.given()) {
         auto frame = readFrame(source);
         if (!frame)
@@ -272,33 +197,33 @@ ekyc_sdk::CameraImage frameArgument(const FaceOptions &options)
 
 CommandOutput faceFrame(const std::vector<std::string> &args, const std::string &assetsDir)
 {
-    const FaceOptions options =
-        parse(args, {"--frame", "--format", "--width", "--height", "--plane", "--screen", "--mask",
-                     "--platform", "--lens", "--sensor-orientation", "--detector-model",
-                     "--liveness-model"});
+    const Options options =
+        parseOptions(args, {"--frame", "--format", "--width", "--height", "--plane", "--screen",
+                            "--mask", "--platform", "--lens", "--sensor-orientation",
+                            "--detector-model", "--liveness-model"});
     const auto screen = options.get("--screen");
     const auto mask = options.get("--mask");
     if (!screen || !mask)
-        throw FaceUsageError{"face-frame needs --screen W,H and --mask L,T,W,H"};
+        throw UsageError{"face-frame needs --screen W,H and --mask L,T,W,H"};
     ekyc_sdk::SdkConfig config;
-    const auto s = numbers("--screen", *screen, 2);
-    const auto m = numbers("--mask", *mask, 4);
+    const auto s = parseNumbers("--screen", *screen, 2);
+    const auto m = parseNumbers("--mask", *mask, 4);
     config.screenSize = {s[0], s[1]};
     config.maskView = {m[0], m[1], m[2], m[3]};
     config.validationStep = ekyc_sdk::ValidationStep::CARDBACK;
 
     const std::string platformName = options.get("--platform").value_or("android");
     if (platformName != "ios" && platformName != "android")
-        throw FaceUsageError{"--platform must be ios or android"};
+        throw UsageError{"--platform must be ios or android"};
     const auto platform =
         platformName == "ios" ? ekyc_sdk::TargetPlatform::ios : ekyc_sdk::TargetPlatform::android;
     const std::string lens = options.get("--lens").value_or("front");
     if (lens != "front" && lens != "back")
-        throw FaceUsageError{"--lens must be front or back"};
+        throw UsageError{"--lens must be front or back"};
     const int orientation =
-        integer("--sensor-orientation", options.get("--sensor-orientation").value_or("0"));
+        parseIntArg("--sensor-orientation", options.get("--sensor-orientation").value_or("0"));
     if (orientation != 0 && orientation != 90 && orientation != 180 && orientation != 270)
-        throw FaceUsageError{"--sensor-orientation must be 0, 90, 180 or 270"};
+        throw UsageError{"--sensor-orientation must be 0, 90, 180 or 270"};
     config.camera = {lens,
                      lens == "front" ? ekyc_sdk::CameraLensDirection::front
                                      : ekyc_sdk::CameraLensDirection::back,
@@ -311,9 +236,9 @@ CommandOutput faceFrame(const std::vector<std::string> &args, const std::string 
     ekyc_sdk::FaceLiveness classifier(
         modelFile(options, "--liveness-model", assetsDir, ekyc_sdk::kFaceLivenessAsset));
     if (!detector.isLoaded())
-        return failed("the face detector model could not be loaded");
+        return errorOutput("the face detector model could not be loaded");
     if (!classifier.isLoaded())
-        return failed("the face liveness model could not be loaded");
+        return errorOutput("the face liveness model could not be loaded");
 
     // The frame goes through the two workers exactly as on the liveness screen; the answers
     // come back to this thread, where the rules judge them.
@@ -324,7 +249,7 @@ CommandOutput faceFrame(const std::vector<std::string> &args, const std::string 
     livenessWorker.start(queue.executor());
     while (!detectWorker.isReady() || !livenessWorker.isReady())
         if (!queue.runOne())
-            return failed("the workers did not start");
+            return errorOutput("the workers did not start");
 
     std::optional<ekyc_sdk::IsolateAnswer> received;
     const ekyc_sdk::Executor post = queue.executor();
@@ -341,10 +266,10 @@ CommandOutput faceFrame(const std::vector<std::string> &args, const std::string 
     };
 
     if (!detectWorker.send({frame, detector.interpreter()->address(), port, config}) || !await())
-        return failed("the detection worker did not answer");
+        return errorOutput("the detection worker did not answer");
     const auto found = std::get<ekyc_sdk::DetectionAnswer>(std::move(*received));
     if (!found.error.empty())
-        return failed("the frame could not be examined: " + found.error);
+        return errorOutput("the frame could not be examined: " + found.error);
 
     const auto detectVerdict = ekyc_sdk::FaceValidation::judgeDetections(
         found.detections, found.faceInCenterBox, config, platform);
@@ -353,7 +278,7 @@ CommandOutput faceFrame(const std::vector<std::string> &args, const std::string 
         if (!livenessWorker.send({found.boxImage, classifier.interpreter()->address(), port,
                                   found.faceInCenterBox}) ||
             !await())
-            return failed("the liveness worker did not answer");
+            return errorOutput("the liveness worker did not answer");
         scores = std::get<ekyc_sdk::LivenessAnswer>(std::move(*received)).scores;
     }
     const auto livenessVerdict =
@@ -403,10 +328,10 @@ std::optional<CommandOutput> runFaceCommand(const std::vector<std::string> &args
             return classifyFace(args, defaultAssetsDir);
         if (args[0] == "face-frame")
             return faceFrame(args, defaultAssetsDir);
-    } catch (const FaceUsageError &e) {
-        return failed(e.message, 2);
+    } catch (const UsageError &e) {
+        return errorOutput(e.message, kUsageExit);
     } catch (const std::exception &e) {
-        return failed(e.what());
+        return errorOutput(e.what());
     }
     return std::nullopt;
 }
