@@ -47,7 +47,7 @@ enum class Cover
     Cloth
 };
 
-struct CardSpec
+struct CardDesign
 {
     Document document;
     bool front;
@@ -161,12 +161,12 @@ void drawTextLines(QPainter &p, const QRectF &area, int lines, QColor colour)
     }
 }
 
-QImage drawCard(QSize size, const CardSpec &spec, QColor base)
+QImage drawCard(QSize size, const CardDesign &design, QColor base)
 {
     QImage image = drawDesk(size, QColor(150, 140, 128));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = cardRect(size, spec.defect);
+    const QRectF card = cardRect(size, design.defect);
     const double w = card.width();
     const double h = card.height();
     p.setPen(Qt::NoPen);
@@ -183,13 +183,13 @@ QImage drawCard(QSize size, const CardSpec &spec, QColor base)
     font.setBold(true);
     p.setFont(font);
     p.setPen(dark);
-    if (spec.document == Document::Passport) {
+    if (design.document == Document::Passport) {
         p.drawText(at(0.05, 0.05, 0.9, 0.1), Qt::AlignLeft, QStringLiteral("HỘ CHIẾU / PASSPORT"));
         p.fillRect(at(0.05, 0.2, 0.25, 0.5), dark);
         drawTextLines(p, at(0.36, 0.22, 0.58, 0.45), 6, dark);
         drawTextLines(p, at(0.05, 0.78, 0.9, 0.16), 2, dark);
-    } else if (spec.front) {
-        const QString title = spec.document == Document::CMND
+    } else if (design.front) {
+        const QString title = design.document == Document::CMND
                                   ? QStringLiteral("GIẤY CHỨNG MINH NHÂN DÂN")
                                   : QStringLiteral("CĂN CƯỚC CÔNG DÂN");
         p.drawText(at(0.25, 0.06, 0.7, 0.1), Qt::AlignLeft, title);
@@ -198,14 +198,14 @@ QImage drawCard(QSize size, const CardSpec &spec, QColor base)
         p.drawEllipse(at(0.05, 0.05, 0.12, 0.19));
         p.fillRect(at(0.05, 0.32, 0.24, 0.52), dark);
         drawTextLines(p, at(0.35, 0.3, 0.6, 0.6), 7, dark);
-        if (spec.document == Document::Chip)
+        if (design.document == Document::Chip)
             p.fillRect(at(0.82, 0.06, 0.13, 0.2), dark); // the QR code
     } else {
         p.setPen(Qt::NoPen);
         p.fillRect(at(0.05, 0.1, 0.17, 0.3), light);
         p.fillRect(at(0.24, 0.1, 0.17, 0.3), light);
         drawTextLines(p, at(0.46, 0.1, 0.5, 0.4), 5, dark);
-        if (spec.document == Document::Chip) {
+        if (design.document == Document::Chip) {
             p.fillRect(at(0.05, 0.5, 0.16, 0.2), light);          // the chip
             drawTextLines(p, at(0.05, 0.76, 0.9, 0.18), 3, dark); // machine-readable zone
         } else {
@@ -213,7 +213,7 @@ QImage drawCard(QSize size, const CardSpec &spec, QColor base)
         }
     }
 
-    switch (spec.defect) {
+    switch (design.defect) {
     case Defect::Glare: {
         const QPointF centre = card.topLeft() + QPointF(0.6 * w, 0.45 * h);
         QRadialGradient glow(centre, 0.2 * w);
@@ -407,11 +407,11 @@ Entry faceEntry(const char *name, Cover cover, int liveness, double share, doubl
             }};
 }
 
-Entry cardEntry(const char *name, CardSpec spec, int cardClass)
+Entry cardEntry(const char *name, CardDesign design, int cardClass)
 {
     return {{QString::fromLatin1(name), SceneInfo::Kind::Card, cardClass, -1, 0},
-            [spec, cardClass](QSize size) {
-                return calibrated([&](QColor c) { return drawCard(size, spec, c); },
+            [design, cardClass](QSize size) {
+                return calibrated([&](QColor c) { return drawCard(size, design, c); },
                                   SceneLibrary::cardCrop(size),
                                   toColor(proto::kCardPrototypes[cardClass]));
             }};
@@ -449,9 +449,9 @@ const QList<Entry> &entries()
             {"chip", Document::Chip, 17, 18, 21, 22, 23, 24, 19, 20},
         };
         static std::vector<QByteArray> names; // keeps the composed names alive
-        auto add = [&](const QByteArray &name, CardSpec spec, int cls) {
+        auto add = [&](const QByteArray &name, CardDesign design, int cls) {
             names.push_back(name);
-            all.append(cardEntry(names.back().constData(), spec, cls));
+            all.append(cardEntry(names.back().constData(), design, cls));
         };
         for (const Kind &kind : kinds) {
             for (bool front : {true, false}) {
