@@ -24,20 +24,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-FrameSource frameSource(const Options &options)
-{
-    FrameSource source;
-    if (auto f = options.get("--frame"))
-        source.descriptor = *f;
-    source.format = options.get("--format").value_or("");
-    if (auto w = options.get("--width"))
-        source.width = parseIntArg("--width", *w);
-    if (auto h = options.get("--height"))
-        source.height = parseIntArg("--height", *h);
-    source.planes = options.planes;
-    return source;
-}
-
 const std::set<std::string> kFrameFlags{"--frame", "--format", "--width", "--height", "--plane"};
 
 std::set<std::string> with(std::set<std::string> flags, std::initializer_list<std::string> more)

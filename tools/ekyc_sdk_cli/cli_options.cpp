@@ -64,4 +64,18 @@ std::vector<double> parseNumbers(const std::string &flag, const std::string &tex
     return numbers;
 }
 
+FrameSource frameSource(const Options &options)
+{
+    FrameSource source;
+    if (auto f = options.get("--frame"))
+        source.descriptor = *f;
+    source.format = options.get("--format").value_or("");
+    if (auto w = options.get("--width"))
+        source.width = parseIntArg("--width", *w);
+    if (auto h = options.get("--height"))
+        source.height = parseIntArg("--height", *h);
+    source.planes = options.planes;
+    return source;
+}
+
 } // namespace ekyc_cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/ekyc_sdk_cli/cli_commands.h"
+#include "tools/ekyc_sdk_cli/frame_input.h"
 
 #include <map>
 #include <optional>
@@ -42,5 +43,8 @@ Options parseOptions(const std::vector<std::string> &args, const std::set<std::s
 int parseIntArg(const std::string &flag, const std::string &text);
 /// Exactly `count` finite comma-separated numbers.
 std::vector<double> parseNumbers(const std::string &flag, const std::string &text, size_t count);
+
+/// The frame flags (--frame, or --format/--width/--height/--plane) as given.
+FrameSource frameSource(const Options &options);
 
 } // namespace ekyc_cli

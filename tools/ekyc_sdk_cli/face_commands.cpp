@@ -153,15 +153,7 @@ private:
 
 ekyc_sdk::CameraImage frameArgument(const Options &options)
 {
-    FrameSource source;
-    if (auto f = options.get("--frame"))
-        source.descriptor = *f;
-    source.format = options.get("--format").value_or("");
-    if (auto w = options.get("--width"))
-        source.width = parseIntArg("--width", *w);
-    if (auto h = options.get("--height"))
-        source.height = parseIntArg("--height", *h);
-    source.planes = options.planes;
+    const FrameSource source = frameSource(options);
     if (options.positional.size() > 1 || (options.positional.size() == 1) == source.given())
         throw UsageError{"face-frame needs exactly one FRAME"};
     if (source.given()) {
