@@ -69,8 +69,10 @@ static void BM_DetectionWorkerFrame(benchmark::State &state)
     request.cameraImage = ekyc_bench::androidFrame(2);
     request.interpreterAddress = owner.interpreter()->address();
     request.sdkConfig = livenessScreenConfig();
+    // The worker keeps its scratch for its whole life.
+    ekyc_sdk::DetectIsolate::Scratch scratch;
     for (auto _ : state) {
-        auto answer = ekyc_sdk::DetectIsolate::handle(request);
+        auto answer = ekyc_sdk::DetectIsolate::handle(request, scratch);
         if (!answer.error.empty()) {
             state.SkipWithError(answer.error.c_str());
             break;

@@ -36,16 +36,23 @@ static void BM_LibyuvJ420ToABGR(benchmark::State &state)
 }
 BENCHMARK(BM_LibyuvJ420ToABGR)->Unit(benchmark::kMicrosecond);
 
-// What a capture press costs before the model: convert, rotate 90, crop the guide frame.
+// What a capture press costs before the model: convert, then the guide frame's crop turned
+// upright (rotate 90). The images are kept across frames, as the card check keeps them.
 static void BM_PrepareCardFrame(benchmark::State &state)
 {
     const auto frame = ekyc_bench::androidFrame(2);
     const auto config = ekyc_bench::captureScreenConfig();
+    ekyc_sdk::RgbaImage image;
+    ekyc_sdk::RgbaImage crop;
     for (auto _ : state) {
-        auto image = ImageUtils::convertCameraImage(frame);
-        auto rotated = ImageUtils::rotateClockwise(*image, config.camera.sensorOrientation);
-        auto crop = ImageUtils::cropImage(*rotated, config);
+        if (!ImageUtils::convertCameraImageInto(frame, image).empty() ||
+            !ImageUtils::rotatedCropInto(image, config.camera.sensorOrientation, config, crop)
+                 .empty()) {
+            state.SkipWithError("the bench frame did not convert");
+            break;
+        }
         benchmark::DoNotOptimize(crop.pixels.data());
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_PrepareCardFrame)->Unit(benchmark::kMicrosecond);

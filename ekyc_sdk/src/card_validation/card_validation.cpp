@@ -36,20 +36,16 @@ CardValidation::CardValidation(SdkConfig config, CardValidationCallBack &callBac
 
 Result<bool> CardValidation::detect(const CameraImage &frame)
 {
-    auto converted = ImageUtils::convertCameraImage(frame);
-    if (!converted)
-        return Result<bool>::failure(converted.error());
-    RgbaImage image = std::move(converted).value();
-    if (sdkEnvironment().isAndroid()) {
-        auto rotated = ImageUtils::rotateClockwise(image, _sdkConfig.camera.sensorOrientation);
-        if (!rotated)
-            return Result<bool>::failure(rotated.error());
-        image = std::move(rotated).value();
-    }
-    const RgbaImage crop = ImageUtils::cropImage(image, _sdkConfig);
-    if (crop.isEmpty())
+    if (std::string error = ImageUtils::convertCameraImageInto(frame, _frame); !error.empty())
+        return Result<bool>::failure(std::move(error));
+    // Only the guide-frame crop is turned upright, not the whole frame.
+    const int degrees = sdkEnvironment().isAndroid() ? _sdkConfig.camera.sensorOrientation : 0;
+    if (std::string error = ImageUtils::rotatedCropInto(_frame, degrees, _sdkConfig, _crop);
+        !error.empty())
+        return Result<bool>::failure(std::move(error));
+    if (_crop.isEmpty())
         return Result<bool>::failure("the guide frame lies outside the picture");
-    return detectImage(crop);
+    return detectImage(_crop);
 }
 
 Result<bool> CardValidation::detectImage(const RgbaImage &image)

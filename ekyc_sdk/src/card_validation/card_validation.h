@@ -5,6 +5,7 @@
 #include "ekyc_sdk/src/card_validation/card_validation_class.h"
 #include "ekyc_sdk/src/utils/camera_image.h"
 #include "ekyc_sdk/src/utils/result.h"
+#include "ekyc_sdk/src/utils/rgba_image.h"
 #include "ekyc_sdk/src/utils/sdk_config.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ public:
 
     /// Converts, rotates (Android) and crops the frame, then runs `detectImage` on the crop.
     /// A failure (unconvertible frame, no model) is returned and the callback is not called.
+    /// The image the callback sees lives until the next call; calls must not overlap.
     Result<bool> detect(const CameraImage &frame);
     /// Classifies an image and calls the callback once with the image, class and verdict.
     Result<bool> detectImage(const RgbaImage &image);
@@ -45,6 +47,9 @@ private:
     CardValidationCallBack &_validationCallBack;
     std::unique_ptr<CardLiveness> _cardLiveness;
     SdkConfig _sdkConfig;
+    // Kept between frames: a full frame allocated per call is faulted in afresh every time.
+    RgbaImage _frame;
+    RgbaImage _crop;
 };
 
 } // namespace ekyc_sdk

@@ -6,57 +6,61 @@
 
 namespace ekyc_sdk {
 
+namespace {
+
+// A failed frame goes back without its pictures: the owner only logs the reason.
+DetectionAnswer failed(std::string error)
+{
+    DetectionAnswer answer;
+    answer.error = std::move(error);
+    return answer;
+}
+
+} // namespace
+
 DetectIsolate::DetectIsolate()
-    : m_worker(kInferenceIsolateName, [](IsolateData &request) {
-        DetectionAnswer answer = handle(request);
+    : m_worker(kInferenceIsolateName, [scratch = Scratch{}](IsolateData &request) mutable {
+        DetectionAnswer answer = handle(request, scratch);
         if (request.responsePort)
             request.responsePort(std::move(answer));
     })
 {}
 
-DetectionAnswer DetectIsolate::handle(const IsolateData &request)
+DetectionAnswer DetectIsolate::handle(const IsolateData &request, Scratch &scratch)
 {
     DetectionAnswer answer;
     // A fresh detector per request around the owner's interpreter: its anchors are rebuilt
     // each time, which is cheap next to the two inferences.
     Detector detector(TfliteInterpreter::fromAddress(request.interpreterAddress));
 
-    auto converted = ImageUtils::convertCameraImage(request.cameraImage);
-    if (!converted) {
-        answer.error = converted.error();
-        return answer;
-    }
-    RgbaImage image = std::move(converted).value();
-    // An upright sensor needs no rotation; skipping it saves a copy of the whole frame.
+    // The frame that leaves with the answer is necessarily a new buffer each time; only the
+    // step before it (the unrotated frame on Android) can live in the scratch.
     const int orientation = request.sdkConfig.camera.sensorOrientation;
-    if (sdkEnvironment().isAndroid() && orientation % 360 != 0) {
-        auto rotated =
-            ImageUtils::rotateClockwise(image, request.sdkConfig.camera.sensorOrientation);
-        if (!rotated) {
-            answer.error = rotated.error();
-            return answer;
-        }
-        image = std::move(rotated).value();
+    // An upright sensor needs no rotation; skipping it saves a copy of the whole frame.
+    const bool rotate = sdkEnvironment().isAndroid() && orientation % 360 != 0;
+    RgbaImage &converted = rotate ? scratch.unrotated : answer.image;
+    if (std::string error = ImageUtils::convertCameraImageInto(request.cameraImage, converted);
+        !error.empty())
+        return failed(std::move(error));
+    if (rotate) {
+        if (std::string error =
+                ImageUtils::rotateClockwiseInto(converted, orientation, answer.image);
+            !error.empty())
+            return failed(std::move(error));
     }
 
-    auto whole = detector.predict(image);
-    if (!whole) {
-        answer.error = "the face detector gave no result";
-        return answer;
-    }
-    RgbaImage crop = ImageUtils::cropImage(image, request.sdkConfig);
+    auto whole = detector.predict(answer.image);
+    if (!whole)
+        return failed("the face detector gave no result");
+    ImageUtils::cropImageInto(answer.image, request.sdkConfig, answer.boxImage);
     // A guide frame entirely outside the picture holds no face; there is nothing to run on.
-    if (!crop.isEmpty()) {
-        auto inCrop = detector.predict(crop);
-        if (!inCrop) {
-            answer.error = "the face detector gave no result for the guide frame";
-            return answer;
-        }
+    if (!answer.boxImage.isEmpty()) {
+        auto inCrop = detector.predict(answer.boxImage);
+        if (!inCrop)
+            return failed("the face detector gave no result for the guide frame");
         answer.faceInCenterBox = std::move(inCrop).value();
     }
     answer.detections = std::move(whole).value();
-    answer.image = std::move(image);
-    answer.boxImage = std::move(crop);
     return answer;
 }
 

@@ -6,6 +6,7 @@
 #include "ekyc_sdk/src/utils/sdk_config.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ekyc_sdk {
 
@@ -30,6 +31,27 @@ public:
     static RgbaImage copyCrop(const RgbaImage &image, int x, int y, int w, int h);
     /// The part of the image that lay under the mask of a cover-fitted preview.
     static RgbaImage cropImage(const RgbaImage &image, const SdkConfig &config);
+
+    // The *Into forms write into a caller-owned image and reuse its storage when it is large
+    // enough; `out` may be the input image. A frame-sized buffer allocated and freed per frame
+    // is handed back to the OS by the allocator and faulted in again on the next frame, which
+    // costs more than the pixel work, so owners that see frame after frame keep their images.
+    // Each returns the failure text of its value-returning twin, empty on success, and leaves
+    // `out` untouched on failure.
+    [[nodiscard]] static std::string convertCameraImageInto(const CameraImage &image,
+                                                            RgbaImage &out);
+    [[nodiscard]] static std::string convertYUV420ToImageInto(const CameraImage &image,
+                                                              RgbaImage &out);
+    [[nodiscard]] static std::string convertBGRA8888ToImageInto(const CameraImage &image,
+                                                                RgbaImage &out);
+    [[nodiscard]] static std::string rotateClockwiseInto(const RgbaImage &image, int degrees,
+                                                         RgbaImage &out);
+    static void copyCropInto(const RgbaImage &image, int x, int y, int w, int h, RgbaImage &out);
+    static void cropImageInto(const RgbaImage &image, const SdkConfig &config, RgbaImage &out);
+    /// The same pixels as `cropImage(rotateClockwise(image, degrees), config)`, but only the
+    /// crop is rotated, not the whole frame.
+    [[nodiscard]] static std::string rotatedCropInto(const RgbaImage &image, int degrees,
+                                                     const SdkConfig &config, RgbaImage &out);
 
     struct CropRect
     {
