@@ -113,3 +113,63 @@ TEST(ImageGeometry, Resizing)
     EXPECT_EQ(mid.pixels[0], ekyc_sdk::packRgba(50, 100, 25));
     EXPECT_TRUE(ImageUtils::resizeNearest(src, 0, 3).isEmpty());
 }
+
+TEST(ImageGeometry, TurnedCropEqualsCroppingTheTurnedImage)
+{
+    // Odd sides, so that a rectangle mapped back by one pixel too many or too few shows.
+    const RgbaImage image = numbered(37, 23);
+    const SdkConfig masks[] = {
+        config(400, 800, 16, 210, 368, 228),  // inside
+        config(400, 800, -40, 700, 500, 300), // over the left and bottom edges
+        config(400, 800, 900, 100, 50, 50),   // wholly right of the picture
+        config(300, 300, 0, 0, 300, 300),     // the whole screen
+    };
+    for (const int degrees : {0, 90, 180, 270, -90, 450}) {
+        const RgbaImage turned = *ImageUtils::rotateClockwise(image, degrees);
+        for (size_t m = 0; m < std::size(masks); ++m) {
+            RgbaImage out = numbered(3, 3);
+            ASSERT_EQ(ImageUtils::rotatedCropInto(image, degrees, masks[m], out), "");
+            EXPECT_EQ(out, ImageUtils::cropImage(turned, masks[m]))
+                << degrees << " degrees, mask " << m;
+        }
+    }
+    RgbaImage untouched = numbered(2, 2);
+    EXPECT_NE(ImageUtils::rotatedCropInto(image, 45, masks[0], untouched), "");
+    EXPECT_EQ(untouched, numbered(2, 2));
+}
+
+TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
+{
+    const RgbaImage image = numbered(9, 6);
+    const SdkConfig mask = config(100, 100, 10, 20, 50, 40);
+    const auto frame = ekyc_test::randomYuvFrame(9, 6, 3, 2, 7);
+    // A reused image that was larger, then one that was smaller, then the source itself.
+    for (const RgbaImage &before : {numbered(40, 40), numbered(2, 1)}) {
+        RgbaImage out = before;
+        ASSERT_EQ(ImageUtils::convertCameraImageInto(frame, out), "");
+        EXPECT_EQ(out, *ImageUtils::convertCameraImage(frame));
+        out = before;
+        ASSERT_EQ(ImageUtils::rotateClockwiseInto(image, 90, out), "");
+        EXPECT_EQ(out, *ImageUtils::rotateClockwise(image, 90));
+        out = before;
+        ImageUtils::cropImageInto(image, mask, out);
+        EXPECT_EQ(out, ImageUtils::cropImage(image, mask));
+    }
+    for (const int degrees : {90, 180, 270}) {
+        RgbaImage self = image;
+        ASSERT_EQ(ImageUtils::rotateClockwiseInto(self, degrees, self), "");
+        EXPECT_EQ(self, *ImageUtils::rotateClockwise(image, degrees)) << degrees;
+        self = image;
+        ASSERT_EQ(ImageUtils::rotatedCropInto(self, degrees, mask, self), "");
+        EXPECT_EQ(self, ImageUtils::cropImage(*ImageUtils::rotateClockwise(image, degrees), mask));
+    }
+    RgbaImage self = image;
+    ImageUtils::copyCropInto(self, 2, 1, 5, 4, self);
+    EXPECT_EQ(self, ImageUtils::copyCrop(image, 2, 1, 5, 4));
+    // A failed conversion leaves the reused image as it was.
+    RgbaImage kept = image;
+    ekyc_sdk::CameraImage noPlanes = frame;
+    noPlanes.planes.clear();
+    EXPECT_NE(ImageUtils::convertCameraImageInto(noPlanes, kept), "");
+    EXPECT_EQ(kept, image);
+}
