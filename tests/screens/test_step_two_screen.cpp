@@ -190,7 +190,9 @@ TEST_F(StepTwoScreen, PhoneChoiceMovesOnAndComingBackShowsTheClearedStep)
     h.click(item("stepTwoSubmit"));
     ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("stepThreeStandIn")); }));
     EXPECT_EQ(h.server.requests.back().body, R"({"accountNumber":"0912345678","isPhone":true})");
-    EXPECT_TRUE(h.events.contains(QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ")));
+    // Events reach the host a few loop turns later, not with the screen change.
+    EXPECT_TRUE(h.waitUntil(
+        [&] { return h.events.contains(QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ")); }));
 
     h.module->navigator().pop();
     ASSERT_TRUE(h.waitUntil([&] { return h.topPage() == item("EKycStepTwo"); }));

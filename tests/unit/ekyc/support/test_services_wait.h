@@ -42,6 +42,10 @@ T waitFor(QCoro::Task<T> task, int timeoutMs)
     while (!outcome->done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     EXPECT_TRUE(outcome->done) << "task did not finish within " << timeoutMs << " ms";
+    // Work the task started without awaiting it (events to the host, toasts) is posted to later
+    // turns of the loop; let it land so tests see a settled state however loaded the machine is.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
     if (outcome->error)
         std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<T>)
