@@ -137,17 +137,17 @@ FrameResult readFrameFlags(const FrameSource &source)
     CameraImage frame{*format, source.width, source.height, {}};
     for (size_t i = 0; i < source.planes.size(); ++i) {
         // FILE[:ROWSTRIDE[:PIXELSTRIDE]], numbers taken from the right so paths may hold ':'.
-        std::string spec = source.planes[i];
+        std::string planeArg = source.planes[i];
         std::vector<int> numbers;
         while (numbers.size() < 2) {
-            const auto colon = spec.rfind(':');
+            const auto colon = planeArg.rfind(':');
             if (colon == std::string::npos)
                 break;
-            const auto number = parseInt(std::string_view(spec).substr(colon + 1));
+            const auto number = parseInt(std::string_view(planeArg).substr(colon + 1));
             if (!number)
                 break;
             numbers.insert(numbers.begin(), *number);
-            spec.resize(colon);
+            planeArg.resize(colon);
         }
         CameraPlane plane;
         const int chromaWidth = (source.width + 1) / 2;
@@ -160,7 +160,7 @@ FrameResult readFrameFlags(const FrameSource &source)
             plane.width = source.width;
             plane.height = source.height;
         }
-        auto bytes = readBytes(spec);
+        auto bytes = readBytes(planeArg);
         if (!bytes)
             return FrameResult::failure(bytes.error());
         plane.bytes = std::move(bytes).value();
