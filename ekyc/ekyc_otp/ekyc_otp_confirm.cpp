@@ -7,6 +7,7 @@
 #include "ekyc/helpers/toast_helper.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/dialog_service.h"
+#include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
 
@@ -56,7 +57,7 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
         co_return;
     }
     QPointer<EKycOTPNotifier> self(this);
-    const quint64 departures = m_departures;
+    const ScreenGuard screen(m_services.navigator);
     setIsLoading(true);
 
     std::optional<StepOneConfirmOTPResponseModel> result;
@@ -72,10 +73,10 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
     }
     if (!self)
         co_return;
-    if (m_departures != departures) {
-        // The customer went back meanwhile: the answer belongs to a screen that is gone, and
-        // leading on (or closing "the OTP screen") would act on the screen below.
+    if (screen.left()) {
+        // Leading on (or closing "the OTP screen") would act on the screen below.
         Log(QStringLiteral("OTP confirmation answered after leaving the OTP screen; ignored"));
+        setIsLoading(false);
         co_return;
     }
     if (!result) {

@@ -55,7 +55,6 @@ void EKycOTPNotifier::clearOtp()
 
 void EKycOTPNotifier::clearData()
 {
-    ++m_departures;
     m_wrongOtpCount = 0;
     m_resendOtpCount = 0;
     m_isLoading = false;

@@ -87,8 +87,6 @@ private:
     const Services &m_services;
     EKycStepOneNotifier &m_stepOne;
     Clock *m_countdownClock = nullptr;
-    /// Counts the customer's departures from the OTP screen ("Quay lại").
-    quint64 m_departures = 0;
 
     int m_wrongOtpCount = 0;
     int m_resendOtpCount = 0;

@@ -216,6 +216,13 @@ void Navigator::closeRoute(quint64 routeId, const QVariant &result)
     emit routeClosed(routeId, result);
 }
 
+quint64 Navigator::topPageId() const
+{
+    const auto top =
+        std::find_if(m_routes.rbegin(), m_routes.rend(), [](const Route &r) { return !r.popup; });
+    return top != m_routes.rend() ? top->id : 0;
+}
+
 void Navigator::closeTop(const QVariant &result)
 {
     if (!m_routes.empty())

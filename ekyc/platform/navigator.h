@@ -56,6 +56,9 @@ public:
     void setAnimated(bool animated) { m_animated = animated; }
 
     int depth() const { return int(m_routes.size()); }
+    /// The route id of the top page (popups above it aside); 0 without a page. Replacing a page
+    /// gives it a new id, so an id names one showing of one screen.
+    quint64 topPageId() const;
 
 signals:
     void depthChanged();

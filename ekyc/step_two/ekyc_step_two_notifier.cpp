@@ -7,7 +7,9 @@
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/services.h"
 
+#include "ekyc/platform/screen_guard.h"
 #include <QLocale>
+
 #include <QPointer>
 
 #include <cmath>
@@ -229,6 +231,14 @@ bool EKycStepTwoNotifier::isPaidFee(const QString &fee)
     return !value || *value != 0.0;
 }
 
+bool EKycStepTwoNotifier::ignoredAfterLeaving(const ScreenGuard &screen)
+{
+    if (!screen.left())
+        return false;
+    Log(QStringLiteral("step two: answered after leaving the step-two screen; ignored"));
+    return true;
+}
+
 void EKycStepTwoNotifier::searchSpecialAccount()
 {
     searchSpecialAccountTask();
@@ -256,12 +266,13 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccountTask()
 QCoro::Task<> EKycStepTwoNotifier::choosePhoneNumber()
 {
     QPointer<EKycStepTwoNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
     clearResults();
     emit changed();
     const QString phone = m_registry.get<EKycStepOneNotifier>().phoneNumber();
     const SelectAccountResponseModel result =
         co_await StepTwoApi(m_services).selectSpecialAccount(phone, true);
-    if (!self || result.status != u"SUCCESS")
+    if (!self || ignoredAfterLeaving(screen) || result.status != u"SUCCESS")
         co_return;
     reportInput(m_services.events, QStringLiteral("lucky_account"), QStringLiteral("Phonenumber"),
                 QStringLiteral("10"));
@@ -271,6 +282,7 @@ QCoro::Task<> EKycStepTwoNotifier::choosePhoneNumber()
 QCoro::Task<> EKycStepTwoNotifier::searchByTail()
 {
     QPointer<EKycStepTwoNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
     clearResults();
     emit changed();
     const QList<EKycDropDownButtonModel> &ranges = tailNumberTypes();
@@ -281,7 +293,7 @@ QCoro::Task<> EKycStepTwoNotifier::searchByTail()
     request.isPhone = false;
     const SearchSpecialAccountResponseModel result =
         co_await StepTwoApi(m_services).searchSpecialAccount(request);
-    if (!self)
+    if (!self || ignoredAfterLeaving(screen))
         co_return;
     if (result.status == u"SUCCESS") {
         reportInput(m_services.events, QStringLiteral("lucky_account"), QStringLiteral("esodep"),
@@ -318,6 +330,7 @@ void EKycStepTwoNotifier::selectSpecialAccount(const QVariantMap &model)
 QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccountTask(EKycAccountListModel model)
 {
     QPointer<EKycStepTwoNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
     setSelectingAccountNumber(model.accountNumber);
     bool answered = false;
     try {
@@ -326,6 +339,10 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccountTask(EKycAccountListModel
             co_await StepTwoApi(m_services).selectSpecialAccount(model.accountNumber, isPhone);
         if (!self)
             co_return;
+        if (ignoredAfterLeaving(screen)) {
+            setSelectingAccountNumber(QString());
+            co_return;
+        }
         answered = true;
         setSelectingAccountNumber(QString());
         if (result.status == u"SUCCESS") {
@@ -353,6 +370,7 @@ void EKycStepTwoNotifier::uselectedSpecialAccount()
 QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccountTask()
 {
     QPointer<EKycStepTwoNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
     setIsLoadingUnselectedAccount(true);
     bool answered = false;
     try {
@@ -360,6 +378,10 @@ QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccountTask()
             co_await StepTwoApi(m_services).uselectedSpecialAccount();
         if (!self)
             co_return;
+        if (ignoredAfterLeaving(screen)) {
+            setIsLoadingUnselectedAccount(false);
+            co_return;
+        }
         answered = true;
         setIsLoadingUnselectedAccount(false);
         if (result.status == u"SUCCESS") {

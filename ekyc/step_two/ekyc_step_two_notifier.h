@@ -14,6 +14,7 @@
 
 namespace ekyc {
 
+class ScreenGuard;
 struct Services;
 class StateRegistry;
 struct SearchSpecialAccountResponseModel;
@@ -111,6 +112,8 @@ private:
 
     QCoro::Task<> choosePhoneNumber();
     QCoro::Task<> searchByTail();
+    /// True (and logged) when the answer came after the customer left the step-two screen.
+    static bool ignoredAfterLeaving(const ScreenGuard &screen);
     void showResults(const SearchSpecialAccountResponseModel &result);
     void clearResults();
 

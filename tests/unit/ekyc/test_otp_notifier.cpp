@@ -281,13 +281,18 @@ TEST_F(OtpNotifierTest, AnswerAfterGoingBackIsIgnored)
         SCOPED_TRACE(answer.toStdString());
         type(QStringLiteral("123456"));
         server.enqueue(ScriptedAnswer::json(200, answer));
+        ts.navigator.calls.clear();
+        auto screen = ts.navigator.push(QStringLiteral("EKycOtp"));
         auto task = otp.stepOneConfirmOTPTask();
-        otp.clearData(); // "Quay lại" while the code is being checked
+        // "Quay lại" while the code is being checked
+        otp.clearData();
+        ts.navigator.pop();
         test::waitFor(std::move(task));
         QCoreApplication::processEvents();
         EXPECT_EQ(server.requests.size(), 1);
         server.requests.clear();
-        EXPECT_TRUE(ts.navigator.calls.isEmpty()) << "the screen below stays";
+        EXPECT_EQ(ts.navigator.operations(), (QStringList{"push EKycOtp", "pop"}))
+            << "the screen below stays";
         EXPECT_EQ(otp.wrongOtpCount(), 0);
         EXPECT_FALSE(otp.isLoading());
     }
