@@ -122,10 +122,14 @@ Page {
                             width: parent.width
                             height: Math.max(lastParagraph.height, link.y + link.height)
 
-                            Text {
+                            // Read-only text that can say where its last character ends.
+                            TextEdit {
                                 id: lastParagraph
                                 width: parent.width
-                                wrapMode: Text.Wrap
+                                readOnly: true
+                                activeFocusOnPress: false
+                                selectByMouse: false
+                                wrapMode: TextEdit.Wrap
                                 text: "• Không được sử dụng tài khoản thanh toán/thẻ ghi nợ để thực hiện các giao dịch nhằm mục đích rửa tiền, tài trợ khủng bố, lừa đảo, gian lận hoặc các hành vi vi phạm pháp luật khác. Đồng thời, Quý khách đảm bảo tuân thủ đầy đủ các trách nhiệm, nghĩa vụ theo Hợp đồng mở và sử dụng TKTT ký kết với Kelvora, bao gồm"
                                 color: EKycColors.mainText
                                 font.family: Fonts.medium
@@ -136,7 +140,7 @@ Page {
                                 id: link
                                 objectName: "stepThreeConditionsLink"
                                 readonly property rect end: lastParagraph.positionToRectangle(
-                                                                lastParagraph.text.length)
+                                                                lastParagraph.length)
                                 readonly property bool fits: end.x + implicitWidth <= parent.width
                                 x: fits ? end.x : 0
                                 y: fits ? end.y : end.y + end.height

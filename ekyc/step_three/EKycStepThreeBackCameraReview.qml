@@ -6,7 +6,7 @@ EKycStepThreeCardReview {
     id: review
     objectName: "EKycStepThreeBackCameraReview"
     namePrefix: "stepThreeBackReview"
-    title: "Xác nhận thông tin mặt sau CMND/ CCCD"
+    heading: "Xác nhận thông tin mặt sau CMND/ CCCD"
 
     property string issueDate
     property string doe

@@ -9,7 +9,7 @@ Page {
     id: screen
 
     property string namePrefix
-    property string title
+    property string heading
     // The crop as an image address.
     property string image
     // Label rows: [{title, content, wraps}] ; a wrapping row is the issuing place.
@@ -81,7 +81,7 @@ Page {
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     wrapMode: Text.Wrap
-                    text: screen.title
+                    text: screen.heading
                     color: EKycColors.mainText
                     font.family: Fonts.semibold
                     font.pixelSize: 16

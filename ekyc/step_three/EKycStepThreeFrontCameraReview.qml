@@ -5,7 +5,7 @@ EKycStepThreeCardReview {
     id: review
     objectName: "EKycStepThreeFrontCameraReview"
     namePrefix: "stepThreeFrontReview"
-    title: "Xác nhận thông tin mặt trước CMND/ CCCD"
+    heading: "Xác nhận thông tin mặt trước CMND/ CCCD"
 
     property string name
     property string pid
