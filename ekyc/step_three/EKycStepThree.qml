@@ -139,8 +139,12 @@ Page {
                             Text {
                                 id: link
                                 objectName: "stepThreeConditionsLink"
-                                readonly property rect end: lastParagraph.positionToRectangle(
-                                                                lastParagraph.length)
+                                // Read again whenever the paragraph is laid out anew.
+                                readonly property rect end: lastParagraph.contentHeight > 0
+                                                            && lastParagraph.width > 0
+                                                            ? lastParagraph.positionToRectangle(
+                                                                  lastParagraph.length)
+                                                            : Qt.rect(0, 0, 0, 0)
                                 readonly property bool fits: end.x + implicitWidth <= parent.width
                                 x: fits ? end.x : 0
                                 y: fits ? end.y : end.y + end.height

@@ -88,6 +88,16 @@ void EKycStepThreeCardCamera::showError(const QString &message)
     }
 }
 
+void EKycStepThreeCardCamera::clearCameraError()
+{
+    // Only what this screen said about its camera; a verdict or a backend message stays.
+    const QString shown = isFront() ? m_notifier.captureFrontCameraErrorMessage()
+                                    : m_notifier.captureBackCameraErrorMessage();
+    if (shown == QString::fromUtf8(noCameraMessage) ||
+        shown == QString::fromUtf8(cameraFailedMessage))
+        showError(QString());
+}
+
 void EKycStepThreeCardCamera::onPushNavigatorBack()
 {
     if (m_cameraIndex < 0 || m_cameraIndex >= m_cameras.size()) {
@@ -127,6 +137,7 @@ QCoro::Task<> EKycStepThreeCardCamera::onNewCameraSelected(CameraDescription cam
         co_return;
     }
     m_isCameraReady = true;
+    clearCameraError();
     emit changed();
     // Only the latest frame is kept; the check runs on it when the button is pressed.
     const CameraResult streaming = opening->startImageStream(

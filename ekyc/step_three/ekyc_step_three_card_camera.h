@@ -89,6 +89,7 @@ private:
     QObject *controllerObject() const { return m_controller.get(); }
     bool isFront() const { return m_side == ekyc_sdk::ValidationStep::CARDFRONT; }
     void showError(const QString &message);
+    void clearCameraError();
     void onVerdict(const ekyc_sdk::RgbaImage &image, ekyc_sdk::CardValidationClass cardClass,
                    bool accepted);
     static ekyc_sdk::CameraDescription sdkCamera(const CameraDescription &camera);

@@ -228,6 +228,14 @@ protected:
             "contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
         h.settle();
     }
+    /// Pictures given as data addresses load off the UI thread; waits until one is shown.
+    bool pictureShown(const QString &name)
+    {
+        return h.waitUntil([&] {
+            QQuickItem *picture = item(name);
+            return picture && picture->property("status").toInt() == 1; // Image.Ready
+        });
+    }
     QStringList photographsLeft() const
     {
         return QDir(temp.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
@@ -334,6 +342,11 @@ struct Persona
     bool expiryRow;
 };
 
+void PrintTo(const Persona &persona, std::ostream *out)
+{
+    *out << persona.name;
+}
+
 class StepThreeWithSandbox : public StepThreeScreens, public ::testing::WithParamInterface<Persona>
 {};
 
@@ -359,7 +372,7 @@ TEST_P(StepThreeWithSandbox, BothSidesCapturedReviewedAndSent)
         showScene(QStringLiteral("EKycStepThreeFrontCamera"), QStringLiteral("card-cccd-front")));
     tap(QStringLiteral("stepThreeFrontCaptureButton"));
     ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCameraReview")));
-    h.settle();
+    EXPECT_TRUE(pictureShown(QStringLiteral("stepThreeFrontReviewPicture")));
     h.screenshot(shot + QStringLiteral("front-review"));
     QQuickItem *review = item(QStringLiteral("EKycStepThreeFrontCameraReview"));
     EXPECT_EQ(review->property("name").toString().toStdString(), persona.fullName);
@@ -382,7 +395,7 @@ TEST_P(StepThreeWithSandbox, BothSidesCapturedReviewedAndSent)
         showScene(QStringLiteral("EKycStepThreeBackCamera"), QStringLiteral("card-cccd-back")));
     tap(QStringLiteral("stepThreeBackCaptureButton"));
     ASSERT_TRUE(open(QStringLiteral("EKycStepThreeBackCameraReview")));
-    h.settle();
+    EXPECT_TRUE(pictureShown(QStringLiteral("stepThreeBackReviewPicture")));
     h.screenshot(shot + QStringLiteral("back-review"));
     EXPECT_TRUE(h.findText(QString::fromStdString(persona.issueDate)));
     EXPECT_TRUE(h.findText(QString::fromStdString(persona.issueLoc)));
@@ -492,6 +505,7 @@ TEST_F(StepThreeScreens, PressesWhileUploadingSendNothing)
     EXPECT_EQ(h.server.requests.size(), 1);
     EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontCaptureBusy")));
     EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontCapturedPicture")));
+    EXPECT_TRUE(pictureShown(QStringLiteral("stepThreeFrontCapturedPicture")));
     EXPECT_EQ(h.events, QStringList{"reg_ekyc_gttt_start"});
     h.screenshot(QStringLiteral("step-three-front-uploading"));
 }
