@@ -163,7 +163,7 @@ Page {
             Rectangle {
                 width: parent.width
                 height: Math.max(flick.height - screen.panelHeight - screen.bandHeight,
-                                 bottom.implicitHeight + 16)
+                                 bottom.implicitHeight + 16 + Platform.bottomInset)
                 color: "white"
 
                 Column {

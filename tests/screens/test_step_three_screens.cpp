@@ -124,7 +124,8 @@ public:
 class StepThreeScreens : public ::testing::Test
 {
 protected:
-    StepThreeScreens()
+    explicit StepThreeScreens(DesktopPlatform::Os os = DesktopPlatform::Os::Android)
+        : h(devConfig, os)
     {
         // The photographs go to a temporary folder of this test's own.
         m_previousTmp = qgetenv("TMPDIR");
@@ -242,7 +243,7 @@ protected:
     }
 
     QTemporaryDir temp;
-    ScreenHarness h{devConfig};
+    ScreenHarness h;
     SimulatedCameraService simulated{h.platform, QStringLiteral("empty"), false};
     QString token = QStringLiteral("JWT");
 
@@ -340,6 +341,7 @@ struct Persona
     const char *pid;
     const char *phone;
     bool expiryRow;
+    DesktopPlatform::Os os;
 };
 
 void PrintTo(const Persona &persona, std::ostream *out)
@@ -414,14 +416,24 @@ TEST_P(StepThreeWithSandbox, BothSidesCapturedReviewedAndSent)
     EXPECT_TRUE(h.waitUntil([&] { return h.events.size() >= 3; }));
     EXPECT_EQ(h.events, (QStringList{"reg_ekyc_gttt_start", "REGISTER_eKYC_OCR_CMND_F",
                                      "REGISTER_eKYC_OCR_CMND_B"}));
+    // The module's kept-alive connection would hold the sandbox's stop for its idle time.
+    h.module.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Personas, StepThreeWithSandbox,
-                         ::testing::Values(Persona{"chip-card", "079188001234", "0912345678", true},
-                                           Persona{"old-id", "012345678", "0987654321", false}),
+                         ::testing::Values(Persona{"chip-card", "079188001234", "0912345678", true,
+                                                   DesktopPlatform::Os::Android},
+                                           Persona{"old-id", "012345678", "0987654321", false,
+                                                   DesktopPlatform::Os::Android},
+                                           Persona{"chip-card-ios", "079188005678", "0912345679",
+                                                   true, DesktopPlatform::Os::IOS}),
                          [](const ::testing::TestParamInfo<Persona> &param) {
-                             return std::string(param.param.name) == "old-id" ? "OldId"
-                                                                              : "ChipCard";
+                             std::string name;
+                             for (const char c : std::string_view(param.param.name)) {
+                                 if (c != '-')
+                                     name += c;
+                             }
+                             return name;
                          });
 
 TEST_F(StepThreeScreens, RetakeBringsTheFramePictureBackAndTheCameraOn)
