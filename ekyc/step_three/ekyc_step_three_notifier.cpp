@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QJSEngine>
 #include <QPointer>
 #include <QSaveFile>
 
@@ -175,11 +176,13 @@ void EKycStepThreeNotifier::openUrl()
 
 EKycStepThreeCardCamera *EKycStepThreeNotifier::createCardCamera(QObject *screen, bool backSide)
 {
-    // Parented, so the script engine never collects it while the screen lives.
-    return new EKycStepThreeCardCamera(
+    // Owned by the screen: it releases the camera when the screen goes, never the script engine.
+    auto *camera = new EKycStepThreeCardCamera(
         m_services, *this, m_registry.get<EKycStepOneNotifier>().cameras(),
         backSide ? ekyc_sdk::ValidationStep::CARDBACK : ekyc_sdk::ValidationStep::CARDFRONT,
         screen);
+    QJSEngine::setObjectOwnership(camera, QJSEngine::CppOwnership);
+    return camera;
 }
 
 QCoro::Task<> EKycStepThreeNotifier::uploadImageFront(QImage crop, CaptureCameraActions camera)
