@@ -221,13 +221,18 @@ protected:
         h.settle();
         return camera->hasFrame();
     }
+    /// Scrolls to the end once the page has been laid out.
     void scrollToEnd(const QString &flickName)
     {
         QQuickItem *flick = item(flickName);
         ASSERT_TRUE(flick) << flickName.toStdString();
-        flick->setProperty(
-            "contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
-        h.settle();
+        for (int pass = 0; pass < 3; ++pass) {
+            flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() -
+                                                             flick->height()));
+            // Positioners lay out when the window renders, not in the event loop.
+            h.window.grabWindow();
+            h.settle();
+        }
     }
     /// Pictures given as data addresses load off the UI thread; waits until one is shown.
     bool pictureShown(const QString &name)
@@ -315,11 +320,7 @@ TEST_F(StepThreeScreens, EveryScreenScrollsToItsLastControl)
             h.module->navigator().pushScreen(QString::fromLatin1(s.screen), s.arguments);
             ASSERT_TRUE(open(QString::fromLatin1(s.screen)));
             h.settle();
-            QQuickItem *flick = item(QString::fromLatin1(s.flick));
-            ASSERT_TRUE(flick);
-            flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() -
-                                                             flick->height()));
-            h.settle();
+            scrollToEnd(QString::fromLatin1(s.flick));
             QQuickItem *last = item(QString::fromLatin1(s.last));
             ASSERT_TRUE(last);
             const QRectF box = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
