@@ -20,8 +20,6 @@ struct CaptureBackResponseModel : BaseResponseModel
         Json toJson() const;
     };
 
-    static constexpr auto oldBackType = "old_back";
-
     Data data;
 
     static CaptureBackResponseModel fromJson(const Json &json);
