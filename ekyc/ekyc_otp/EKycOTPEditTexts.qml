@@ -2,7 +2,8 @@ import QtQuick
 import EKyc
 
 // The six code boxes in a row. Focus moves on with each digit and back with each deletion; the
-// code itself is collected by the OTP state in typing order, not read back from the boxes.
+// code the OTP state holds is always the boxes' digits in box order, so the code sent is the one
+// the customer sees (however he moved between the boxes).
 Row {
     id: row
 
@@ -19,28 +20,30 @@ Row {
             target.takeFocus()
     }
 
+    // `edited` is the text box `index` reports: its own text property may not have caught up
+    // while its edit is being reported.
+    function shownCode(index, edited) {
+        let code = ""
+        for (let i = 0; i < count; ++i)
+            code += i === index ? edited : box(i).text
+        return code
+    }
+
     function boxChanged(index, text) {
-        if (text.length === 1) {
-            EKycOTPNotifier.setOtp(text)
-            if (index < count - 1)
-                focusBox(index + 1)
-        } else if (text.length === 0) {
-            EKycOTPNotifier.subStractOtp()
-            if (index > 0)
-                focusBox(index - 1)
-        }
+        EKycOTPNotifier.setOtpFromBoxes(shownCode(index, text))
+        if (text.length === 1 && index < count - 1)
+            focusBox(index + 1)
+        else if (text.length === 0 && index > 0)
+            focusBox(index - 1)
     }
 
     // A pasted code replaces the whole code, whichever box it was pasted into: its first six
-    // digits fill the boxes from the first one and reach the OTP state in order.
+    // digits fill the boxes from the first one.
     function pasteCode(digits) {
         const code = digits.substring(0, count)
-        while (EKycOTPNotifier.otp.length > 0)
-            EKycOTPNotifier.subStractOtp()
         for (let i = 0; i < count; ++i)
             box(i).setText(i < code.length ? code[i] : "")
-        for (let i = 0; i < code.length; ++i)
-            EKycOTPNotifier.setOtp(code[i])
+        EKycOTPNotifier.setOtpFromBoxes(shownCode(-1, ""))
         focusBox(Math.min(code.length, count - 1))
     }
 

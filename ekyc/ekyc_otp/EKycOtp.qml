@@ -38,130 +38,125 @@ Page {
 
     Component.onCompleted: countdown.restart()
 
-    // A tap beside the boxes takes the keyboard focus away.
-    MouseArea {
-        objectName: "otpBackground"
-        anchors.fill: parent
-        onPressed: mouse => {
-            screen.forceActiveFocus()
-            mouse.accepted = false
-        }
-    }
+    EKycScrollPage {
+        id: flick
+        objectName: "otp"
+        contentHeight: Math.max(content.implicitHeight + 24, height)
 
-    Column {
-        id: content
-        anchors.fill: parent
-        anchors.bottomMargin: Platform.bottomInset
-        spacing: 16
-
-        Item { width: 1; height: 100 - content.spacing }
-
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: "Vui lòng xác nhận mã OTP"
-            color: EKycColors.mainText
-            font.family: Fonts.bold
-            font.bold: true
-            font.pixelSize: 14
-        }
-
-        Text {
-            objectName: "otpExplanation"
-            x: 16
-            width: parent.width - 32
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            color: EKycColors.mainText
-            font.family: Fonts.medium
-            font.pixelSize: 14
-            lineHeight: 1.2
-            textFormat: screen.leadCode === "LEAD-01" ? Text.PlainText : Text.StyledText
-            text: {
-                const phone = EKycOTPNotifier.phoneT24
-                if (screen.leadCode === "LEAD-01")
-                    return "Mã OTP đã được gửi về số điện thoại " + phone + " Vui lòng nhập để tiếp tục"
-                const bold = "<b>" + screen.escaped(phone) + "</b>"
-                return "Quý khách đã có thông tin đăng ký ở Kelvora với số điện thoại  " + bold
-                        + " vui lòng nhập mã xác thực OTP được gửi về số điện thoại này. Số điện thoại "
-                        + bold
-                        + " sẽ được sử dụng để đăng ký các dịch vụ mà quý khách thực hiện trong giao dịch này. Nếu quý khách muốn sử dụng số điện thoại mới, vui lòng tới chi nhánh gần nhất để được hỗ trợ"
-            }
-        }
-
-        EKycOTPEditTexts {
-            objectName: "otpBoxes"
-            anchors.horizontalCenter: parent.horizontalCenter
-        }
-
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-
-            Text {
-                text: "Mã OTP sẽ hết hạn sau"
-                color: EKycColors.mainText
-                font.family: Fonts.medium
-                font.pixelSize: 14
-            }
-            Text {
-                objectName: "otpSecondsLeft"
-                text: " " + screen.countdown.secondsLeft + " "
-                color: EKycColors.error
-                font.family: Fonts.medium
-                font.pixelSize: 14
-            }
-            Text {
-                text: "giây"
-                color: EKycColors.mainText
-                font.family: Fonts.medium
-                font.pixelSize: 14
-            }
-        }
-
-        // A plain text link: no press ripple, inert until the code has expired.
-        Item {
-            objectName: "otpResend"
-            width: parent.width
-            height: 32
-            Text {
-                anchors.centerIn: parent
-                text: "Gửi lại mã OTP"
-                color: screen.countdown.isExpired ? AppConfig.getColor : EKycColors.labelText
-                font.family: Fonts.medium
-                font.pixelSize: 14
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: screen.resend()
-            }
-        }
-
-        Row {
-            x: 16
-            width: parent.width - 32
+        Column {
+            id: content
+            width: flick.width
             spacing: 16
 
-            EKycButtonActionNoBg {
-                objectName: "otpBack"
-                width: (parent.width - parent.spacing) / 2
-                title: "Quay lại"
-                onPressed: {
-                    EKycOTPNotifier.clearData()
-                    Navigator.pop()
+            Item { width: 1; height: 100 - content.spacing }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Vui lòng xác nhận mã OTP"
+                color: EKycColors.mainText
+                font.family: Fonts.bold
+                font.bold: true
+                font.pixelSize: 14
+            }
+
+            Text {
+                objectName: "otpExplanation"
+                x: 16
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                color: EKycColors.mainText
+                font.family: Fonts.medium
+                font.pixelSize: 14
+                lineHeight: 1.2
+                textFormat: screen.leadCode === "LEAD-01" ? Text.PlainText : Text.StyledText
+                text: {
+                    const phone = EKycOTPNotifier.phoneT24
+                    if (screen.leadCode === "LEAD-01")
+                        return "Mã OTP đã được gửi về số điện thoại " + phone + " Vui lòng nhập để tiếp tục"
+                    const bold = "<b>" + screen.escaped(phone) + "</b>"
+                    return "Quý khách đã có thông tin đăng ký ở Kelvora với số điện thoại  " + bold
+                            + " vui lòng nhập mã xác thực OTP được gửi về số điện thoại này. Số điện thoại "
+                            + bold
+                            + " sẽ được sử dụng để đăng ký các dịch vụ mà quý khách thực hiện trong giao dịch này. Nếu quý khách muốn sử dụng số điện thoại mới, vui lòng tới chi nhánh gần nhất để được hỗ trợ"
                 }
             }
 
-            EKycButtonAction {
-                objectName: "otpContinue"
-                width: (parent.width - parent.spacing) / 2
-                title: "Tiếp tục"
-                isEnable: EKycOTPNotifier.isOtpComplete
-                isLoading: EKycOTPNotifier.isLoading
-                onPressed: {
-                    if (screen.isStepFour)
-                        EKycOTPNotifier.stepFourConfirmOTP()
-                    else
-                        EKycOTPNotifier.stepOneConfirmOTP()
+            EKycOTPEditTexts {
+                objectName: "otpBoxes"
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+
+                Text {
+                    text: "Mã OTP sẽ hết hạn sau"
+                    color: EKycColors.mainText
+                    font.family: Fonts.medium
+                    font.pixelSize: 14
+                }
+                Text {
+                    objectName: "otpSecondsLeft"
+                    text: " " + screen.countdown.secondsLeft + " "
+                    color: EKycColors.error
+                    font.family: Fonts.medium
+                    font.pixelSize: 14
+                }
+                Text {
+                    text: "giây"
+                    color: EKycColors.mainText
+                    font.family: Fonts.medium
+                    font.pixelSize: 14
+                }
+            }
+
+            // A plain text link: no press ripple, inert until the code has expired.
+            Item {
+                objectName: "otpResend"
+                width: parent.width
+                height: 32
+                Text {
+                    anchors.centerIn: parent
+                    text: "Gửi lại mã OTP"
+                    color: screen.countdown.isExpired ? AppConfig.getColor : EKycColors.labelText
+                    font.family: Fonts.medium
+                    font.pixelSize: 14
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: screen.resend()
+                }
+            }
+
+            Row {
+                x: 16
+                width: parent.width - 32
+                spacing: 16
+
+                EKycButtonActionNoBg {
+                    objectName: "otpBack"
+                    width: (parent.width - parent.spacing) / 2
+                    title: "Quay lại"
+                    onPressed: {
+                        EKycOTPNotifier.clearData()
+                        Navigator.pop()
+                    }
+                }
+
+                EKycButtonAction {
+                    objectName: "otpContinue"
+                    width: (parent.width - parent.spacing) / 2
+                    title: "Tiếp tục"
+                    isEnable: EKycOTPNotifier.isOtpComplete
+                    isLoading: EKycOTPNotifier.isLoading
+                    onPressed: {
+                        if (screen.isStepFour)
+                            EKycOTPNotifier.stepFourConfirmOTP()
+                        else
+                            EKycOTPNotifier.stepOneConfirmOTP()
+                    }
                 }
             }
         }

@@ -46,6 +46,28 @@ void EKycOTPNotifier::subStractOtp()
     emit changed();
 }
 
+void EKycOTPNotifier::setOtpFromBoxes(const QString &code)
+{
+    const QString shown = code.left(otpLength);
+    qsizetype kept = 0;
+    while (kept < m_otp.size() && kept < shown.size() && m_otp.at(kept) == shown.at(kept))
+        ++kept;
+    if (kept == m_otp.size() && kept == shown.size())
+        return;
+    if (kept < m_otp.size()) {
+        m_isOtpComplete = false;
+        m_otp.truncate(kept);
+    }
+    for (qsizetype i = kept; i < shown.size(); ++i) {
+        m_otp += shown.at(i);
+        if (m_otp.size() == 1)
+            m_firstDigit = m_otp;
+    }
+    if (m_otp.size() == otpLength)
+        m_isOtpComplete = true;
+    emit changed();
+}
+
 void EKycOTPNotifier::clearOtp()
 {
     m_otp.clear();
@@ -83,7 +105,9 @@ void EKycOTPNotifier::increaseWrongOtpCount()
     if (m_wrongOtpCount > maxAttempts) {
         m_wrongOtpCount = 0;
         m_services.toasts.showError(QString::fromUtf8(tooManyAttempts));
-        m_services.navigator.pop();
+        // The page, not the top route: the toast just raised (and the transport's refusal
+        // toast) sit above it.
+        m_services.navigator.popPage();
     }
     emit changed();
 }

@@ -13,7 +13,7 @@ class EKycStepOneNotifier;
 struct Services;
 class StateRegistry;
 
-/// OTP state shared by the registration code and the final code: the digits in typing order,
+/// OTP state shared by the registration code and the final code: the digits the boxes show,
 /// the wrong-attempt and resend limits, and where a confirmed code leads.
 class EKycOTPNotifier : public QObject
 {
@@ -51,6 +51,10 @@ public:
 
     Q_INVOKABLE void setOtp(const QString &digit);
     Q_INVOKABLE void subStractOtp();
+    /// Makes the code what the boxes show, read in box order: digits no longer shown are removed
+    /// as `subStractOtp` removes them and new ones added as `setOtp` adds them, so the code sent
+    /// is never one the customer cannot see.
+    Q_INVOKABLE void setOtpFromBoxes(const QString &code);
     /// Leaves `isOtpComplete` as it is: the continue button then stays enabled and answers
     /// with the length error.
     Q_INVOKABLE void clearOtp();

@@ -3,6 +3,8 @@
 #include "ekyc/helpers/log.h"
 #include "ekyc/platform/platform.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,8 @@ QString orNull(const std::optional<QString> &value)
 // Reals are written with a fractional part even when integral ("2.0"), like the host writes them.
 QString formatReal(double value)
 {
-    QString text = QString::number(value);
+    // The shortest text that reads back as the same number: the log shows what was configured.
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
     if (!text.contains(u'.') && !text.contains(u'e') && std::isfinite(value))
         text += QStringLiteral(".0");
     return text;

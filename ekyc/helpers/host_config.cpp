@@ -6,6 +6,11 @@
 #include "ekyc/platform/platform.h"
 #include "ekyc/platform/services.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -74,9 +79,15 @@ QString describe(const QVariant &value)
         return value.toString();
     if (!value.isValid())
         return QStringLiteral("null");
-    QString text;
-    QDebug(&text).noquote() << value;
-    return text;
+    // A reply of another kind is logged as the JSON it would be, not in Qt's debug form.
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    if (json.isObject())
+        return QString::fromUtf8(QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact));
+    if (json.isArray())
+        return QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact));
+    // Scalars: wrapped in a one-element array for the writer, then unwrapped.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
 }
 
 QVariantMap dataArgument(const QString &data)

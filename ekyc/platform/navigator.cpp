@@ -146,6 +146,22 @@ void Navigator::pop(const QVariant &result)
     closeRoute(top.id, result);
 }
 
+void Navigator::popPage(const QVariant &result)
+{
+    const auto top =
+        std::find_if(m_routes.rbegin(), m_routes.rend(), [](const Route &r) { return !r.popup; });
+    if (top == m_routes.rend())
+        return;
+    if (std::count_if(m_routes.begin(), m_routes.end(), [](const Route &r) { return !r.popup; }) ==
+        1) {
+        Log(QStringLiteral("Navigator: the first page cannot be popped"));
+        return;
+    }
+    // StackView holds only pages, so its pop takes the top page whatever popups are open.
+    callStackView("pop", {QVariant(), transition()});
+    closeRoute(top->id, result);
+}
+
 void Navigator::popToFirst()
 {
     while (!m_routes.empty() && m_routes.back().popup)

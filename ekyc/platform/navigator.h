@@ -39,6 +39,9 @@ public:
     virtual void replace(QString screen, QVariantMap arguments = {});
     /// Closes the top route, handing it the result.
     Q_INVOKABLE virtual void pop(const QVariant &result = {});
+    /// Closes the top page ("the current screen"); popups above it (a toast just raised) stay
+    /// open above the page below.
+    Q_INVOKABLE virtual void popPage(const QVariant &result = {});
     /// Closes every popup and every page above the first.
     Q_INVOKABLE virtual void popToFirst();
     /// Opens a QML popup above the current page; completes with its `result` when it closes.

@@ -26,30 +26,10 @@ Page {
         }
     }
 
-    // Takes the focus when the customer taps beside the fields.
-    Item {
-        id: focusSink
-    }
-
-    Flickable {
+    EKycScrollPage {
         id: flick
-        anchors.fill: parent
-        anchors.bottomMargin: Platform.bottomInset
-        contentWidth: width
+        objectName: "stepOne"
         contentHeight: Math.max(content.implicitHeight + 24, height)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        // A tap beside the fields takes the focus away, which runs the phone check.
-        MouseArea {
-            objectName: "stepOneBackground"
-            width: flick.contentWidth
-            height: flick.contentHeight
-            onPressed: mouse => {
-                focusSink.forceActiveFocus()
-                mouse.accepted = false
-            }
-        }
 
         Column {
             id: content

@@ -42,7 +42,8 @@ void EKycStepOneNotifier::resendOtp(QObject *otpState)
         return;
     }
     if (!otp->increaseResendOtpCount()) {
-        m_services.navigator.pop();
+        // The page under the limit toast that was just raised.
+        m_services.navigator.popPage();
         return;
     }
     requestNewCode(m_services, m_phoneNumber, m_idNumber, m_partnerCode);

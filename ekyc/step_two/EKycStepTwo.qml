@@ -45,30 +45,10 @@ Page {
         }
     }
 
-    // Takes the focus when the customer taps beside the fields.
-    Item {
-        id: focusSink
-    }
-
-    Flickable {
+    EKycScrollPage {
         id: flick
-        objectName: "stepTwoFlick"
-        anchors.fill: parent
-        anchors.bottomMargin: Platform.bottomInset
-        contentWidth: width
+        objectName: "stepTwo"
         contentHeight: Math.max(content.implicitHeight + 24, height)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        MouseArea {
-            objectName: "stepTwoBackground"
-            width: flick.contentWidth
-            height: flick.contentHeight
-            onPressed: mouse => {
-                focusSink.forceActiveFocus()
-                mouse.accepted = false
-            }
-        }
 
         Column {
             id: content
@@ -110,7 +90,7 @@ Page {
                     anchors.fill: parent
                     anchors.margins: -8
                     onClicked: {
-                        focusSink.forceActiveFocus()
+                        flick.dropFocus()
                         FeeDetailModalNotifier.showFeeDetailModal()
                     }
                 }
@@ -125,7 +105,7 @@ Page {
                 label: "Tôi muốn chọn số điện thoại làm số tài khoản"
                 isSelected: !screen.isTailWay
                 onTap: {
-                    focusSink.forceActiveFocus()
+                    flick.dropFocus()
                     EKycStepTwoNotifier.setSpecialNumberType(screen.phoneWay)
                     EKycStepTwoNotifier.clearSearchWhenSelectPhoneNumber()
                 }
@@ -209,7 +189,7 @@ Page {
                 isEnable: true
                 isLoading: EKycStepTwoNotifier.isLoading
                 onPressed: {
-                    focusSink.forceActiveFocus()
+                    flick.dropFocus()
                     EKycStepTwoNotifier.searchSpecialAccount()
                 }
             }
@@ -263,7 +243,7 @@ Page {
                     height: parent.height
                     enabled: !EKycStepTwoNotifier.isLoadingUnselectedAccount
                     onClicked: {
-                        focusSink.forceActiveFocus()
+                        flick.dropFocus()
                         EKycStepTwoNotifier.uselectedSpecialAccount()
                     }
                     Accessible.role: Accessible.Link

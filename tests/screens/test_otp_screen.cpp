@@ -118,6 +118,35 @@ TEST_F(OtpScreen, ExplanationNamesWhereTheCodeWent)
     }
 }
 
+TEST_F(OtpScreen, ScrollsOnASmallPhoneAndKeepsTheFocusedBoxInView)
+{
+    h.window.resize(320, 568);
+    open(QStringLiteral("LEAD-09"));
+    QQuickItem *flick = h.find(QStringLiteral("otp"));
+    QQuickItem *button = h.find(QStringLiteral("otpContinue"));
+    const qreal end = flick->property("contentHeight").toReal() - flick->height();
+    EXPECT_GT(end, 0) << "the content is taller than the window";
+    flick->setProperty("contentY", end);
+    h.settle();
+    const QRectF shown = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    EXPECT_LE(shown.bottom(), 568) << "scrolled to its end, the button is on screen";
+    h.screenshot(QStringLiteral("otp_lead09_320"));
+
+    // The focus moving to a box out of view (as after a refused code) scrolls it back.
+    flick->setProperty("contentY", end);
+    h.settle();
+    h.find(QStringLiteral("otpBox2Input"))->forceActiveFocus();
+    h.settle();
+    QQuickItem *box2 = box(2);
+    const QRectF boxRect = box2->mapRectToItem(flick, QRectF(0, 0, box2->width(), box2->height()));
+    EXPECT_GE(boxRect.top(), 0);
+    EXPECT_LE(boxRect.bottom(), flick->height());
+
+    // A tap beside the boxes takes the keyboard focus away.
+    h.clickAt(QPointF(10, flick->mapToScene({0, 0}).y() + 120));
+    EXPECT_EQ(focusedBox(), 0);
+}
+
 TEST_F(OtpScreen, BoxesMoveTheFocusAndCollectTheCode)
 {
     open();
@@ -125,15 +154,16 @@ TEST_F(OtpScreen, BoxesMoveTheFocusAndCollectTheCode)
     EXPECT_EQ(focusedBox(), 5);
     EXPECT_EQ(otp().otp(), QStringLiteral("1234"));
 
-    // Deleting in box 3 takes the last digit typed and the focus back to box 2.
+    // Deleting in box 3 takes that box's digit out of the code and the focus back to box 2.
     h.click(box(3));
     QTest::keyClick(&h.window, Qt::Key_Backspace);
     h.settle();
-    EXPECT_EQ(otp().otp(), QStringLiteral("123"));
+    EXPECT_EQ(boxTexts(), (QStringList{"1", "2", "", "4", "", ""}));
+    EXPECT_EQ(otp().otp(), QStringLiteral("124")) << "the code is what the boxes show";
     EXPECT_EQ(focusedBox(), 2);
     QTest::keyClick(&h.window, Qt::Key_5);
     h.settle();
-    EXPECT_EQ(otp().otp(), QStringLiteral("123")) << "a full box takes no second digit";
+    EXPECT_EQ(otp().otp(), QStringLiteral("124")) << "a full box takes no second digit";
 
     // Six digits from the first box: the focus ends in box 6 and the code can be sent.
     otp().clearData();
@@ -168,6 +198,31 @@ TEST_F(OtpScreen, BoxesMoveTheFocusAndCollectTheCode)
         << h.log.lines.join(u'\n').toStdString();
     EXPECT_EQ(h.module->navigator().depth(), 2) << "replaced, not pushed";
     EXPECT_EQ(h.topPage()->property("lastStep").toString(), QString());
+}
+
+TEST_F(OtpScreen, CodeIsReadFromTheBoxesInBoxOrder)
+{
+    open();
+    h.typeText(QStringLiteral("1234"));
+    h.click(box(2));
+    QTest::keyClick(&h.window, Qt::Key_Backspace);
+    h.click(box(2));
+    h.typeText(QStringLiteral("9"));
+    h.click(box(5));
+    h.typeText(QStringLiteral("56"));
+    EXPECT_EQ(boxTexts(), (QStringList{"1", "9", "3", "4", "5", "6"}));
+    EXPECT_EQ(otp().otp(), QStringLiteral("193456"));
+    EXPECT_TRUE(continueEnabled());
+
+    // A digit typed over the selected digit of box 1 replaces it.
+    otp().clearData();
+    h.settle();
+    h.typeText(QStringLiteral("12"));
+    h.click(box(1));
+    QTest::keyClick(&h.window, Qt::Key_A, Qt::ControlModifier);
+    h.typeText(QStringLiteral("7"));
+    EXPECT_EQ(boxTexts(), (QStringList{"7", "2", "", "", "", ""}));
+    EXPECT_EQ(otp().otp(), QStringLiteral("72"));
 }
 
 TEST_F(OtpScreen, PastedCodeFillsTheBoxesFromTheFirst)
@@ -225,6 +280,55 @@ TEST_F(OtpScreen, ResendWaitsForTheCountdownThenRestartsIt)
     clock.advance(1000);
     h.settle();
     EXPECT_EQ(secondsShown(), QStringLiteral(" 179 ")) << "counting again";
+}
+
+TEST_F(OtpScreen, LimitsCloseTheScreenAndSayWhy)
+{
+    const QString tooMany = QString::fromUtf8(EKycOTPNotifier::tooManyAttempts);
+    const auto closedWithLimitText = [&] {
+        EXPECT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycOtp")) == nullptr; }));
+        EXPECT_NE(h.find(QStringLiteral("EKycStepOne")), nullptr);
+        EXPECT_NE(h.findText(tooMany), nullptr) << "the limit text is on screen";
+        // Tapped away, the refusal's toast below it too.
+        for (int i = 0; i < 3 && h.find(QStringLiteral("toastBox")); ++i) {
+            h.clickAt(QPointF(195, 20));
+            h.settle();
+        }
+        EXPECT_EQ(h.find(QStringLiteral("toastBox")), nullptr);
+    };
+
+    // The fourth refused code: each refusal raises the transport's toast first.
+    open();
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        h.server.enqueue(ScriptedAnswer::json(
+            200, R"({"status":"FAIL","code":"OTP-01","message":"Sai mã","path":"/p"})"));
+        h.click(box(1));
+        h.typeText(QStringLiteral("123456"));
+        h.click(h.find(QStringLiteral("otpContinue")));
+        ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == attempt; }));
+        ASSERT_TRUE(h.waitUntil([&] { return !otp().isLoading(); }));
+        if (attempt < 4) {
+            EXPECT_EQ(otp().wrongOtpCount(), attempt);
+            h.clickAt(QPointF(195, 20));
+            ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("toastBox")) == nullptr; }));
+        }
+    }
+    closedWithLimitText();
+    EXPECT_EQ(otp().wrongOtpCount(), 0);
+
+    // The fourth resend: nothing is sent.
+    h.server.requests.clear();
+    open();
+    for (int i = 0; i < 3; ++i)
+        otp().increaseResendOtpCount();
+    clock.advance(181 * 1000);
+    h.settle();
+    h.click(h.find(QStringLiteral("otpResend")));
+    closedWithLimitText();
+    for (int i = 0; i < 5; ++i)
+        h.settle();
+    EXPECT_TRUE(h.server.requests.isEmpty());
 }
 
 TEST_F(OtpScreen, BackResetsTheCountersForTheNextVisit)

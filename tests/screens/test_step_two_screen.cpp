@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace ekyc::test {
@@ -72,18 +74,28 @@ protected:
     /// Scrolls the screen to its end, where the results are.
     void scrollDown()
     {
-        QQuickItem *flick = item("stepTwoFlick");
-        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() -
-                                                         flick->height()));
+        QQuickItem *flick = item("stepTwo");
+        flick->setProperty(
+            "contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
         h.settle();
+    }
+
+    /// Scrolls `target` into view, as the customer would before tapping it on a small phone.
+    QQuickItem *reveal(QQuickItem *target)
+    {
+        h.window.grabWindow(); // positions as the customer sees them
+        QMetaObject::invokeMethod(item("stepTwo"), "ensureVisible",
+                                  Q_ARG(QVariant, QVariant::fromValue(target)));
+        h.settle();
+        return target;
     }
 
     void searchFor(const QString &digits, const QByteArray &answer)
     {
-        h.click(tailField());
+        h.click(reveal(tailField()));
         h.typeText(digits);
         h.server.enqueue(ScriptedAnswer::json(200, answer));
-        h.click(item("stepTwoSubmit"));
+        h.click(reveal(item("stepTwoSubmit")));
         ASSERT_TRUE(h.waitUntil([&] { return !state().isLoading(); }));
         h.settle();
         scrollDown();
@@ -198,6 +210,99 @@ TEST_F(StepTwoScreen, PhoneChoiceMovesOnAndComingBackShowsTheClearedStep)
     ASSERT_TRUE(h.waitUntil([&] { return h.topPage() == item("EKycStepTwo"); }));
     EXPECT_FALSE(item("stepTwoSubmit")->property("isLoading").toBool());
     EXPECT_EQ(submitLabel(), u"Tiếp tục");
+}
+
+TEST_F(StepTwoScreen, AnswerAfterGoingBackChangesNothing)
+{
+    const QByteArray booked = R"({"status":"SUCCESS","code":"00","message":"","data":{}})";
+    const auto backDuring = [&](const char *operation, const std::function<void()> &ask) {
+        SCOPED_TRACE(operation);
+        const qsizetype before = h.server.requests.size();
+        h.events.clear();
+        ask();
+        ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == before + 1; }));
+        h.click(reveal(h.find(QStringLiteral("ekycStepBack"), item("EKycStepTwo"))));
+        ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycStepTwo")) == nullptr; }));
+        ASSERT_TRUE(h.server.releaseHeld());
+        EXPECT_TRUE(h.waitUntil([&] {
+            return !state().isLoading() && state().selectingAccountNumber().isEmpty() &&
+                   !state().isLoadingUnselectedAccount();
+        })) << "nothing is left spinning";
+        for (int i = 0; i < 5; ++i)
+            h.settle();
+        EXPECT_EQ(h.find(QStringLiteral("stepThreeStandIn")), nullptr);
+        EXPECT_EQ(h.topPage(), h.find(QStringLiteral("EKycStepOne")));
+        EXPECT_TRUE(h.events.isEmpty()) << h.events.join(u',').toStdString();
+        // Back on step two for the next case.
+        h.module->navigator().pushScreen(QStringLiteral("EKycStepTwo"),
+                                         {{QStringLiteral("lastStep"), QString()}});
+        ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycStepTwo")); }));
+        h.settle();
+    };
+
+    searchFor(QStringLiteral("6868"), fiveAndNine);
+    h.server.enqueue(ScriptedAnswer::held(booked));
+    backDuring("booking", [&] { h.click(item("ekycAccountChoose86868")); });
+
+    h.server.enqueue(ScriptedAnswer::held(booked));
+    backDuring("phone number", [&] { h.click(reveal(item("stepTwoSubmit"))); });
+
+    h.server.enqueue(ScriptedAnswer::held(booked));
+    backDuring("declining", [&] {
+        h.click(reveal(h.findText(QStringLiteral("Tôi không muốn sử dụng số đẹp"))));
+    });
+
+    h.click(reveal(tailField()));
+    h.typeText(QStringLiteral("6868"));
+    h.server.enqueue(ScriptedAnswer::held(fiveAndNine));
+    backDuring("search", [&] { h.click(reveal(item("stepTwoSubmit"))); });
+    EXPECT_TRUE(state().accountList().isEmpty()) << "the late results are not shown";
+}
+
+TEST_F(StepTwoScreen, LongNumbersNeverOverprintTheFee)
+{
+    const QByteArray longest = R"({"status":"SUCCESS","code":"00","message":"","path":"/s",
+      "requestId":"r","data":{
+      "vip15":[{"account":"868686868686868","onlineFeeAmount":"1500000","offlineFeeAmount":"3000000"}],
+      "vip5":[{"account":"68686","onlineFeeAmount":"1500000","offlineFeeAmount":"3000000"}]}})";
+    const auto sceneRect = [](QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    for (const QSize size : {QSize(320, 568), QSize(360, 640), QSize(390, 844)}) {
+        for (const char *number : {"868686868686868", "68686"}) {
+            SCOPED_TRACE(QStringLiteral("%1 wide, %2").arg(size.width()).arg(number).toStdString());
+            h.window.resize(size);
+            h.settle();
+            searchFor(QStringLiteral("8686"), longest);
+            h.click(reveal(
+                item(("ekycStepTwoSelectButton" + std::to_string(std::strlen(number))).c_str())));
+            h.window.grabWindow(); // the rows laid out, as the next frame shows them
+            QQuickItem *row = item(("ekycAccountRow" + std::string(number)).c_str());
+            ASSERT_NE(row, nullptr);
+            QQuickItem *numberCell = h.find(QStringLiteral("ekycAccountNumber"), row);
+            QQuickItem *fees = h.find(QStringLiteral("ekycAccountFees"), row);
+            QQuickItem *choose = h.find(QStringLiteral("ekycAccountChoose") + number, row);
+            const QRectF table = sceneRect(item("ekycAccountList"));
+            const QRectF cells[] = {sceneRect(numberCell), sceneRect(fees), sceneRect(choose)};
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_TRUE(table.contains(cells[a])) << a;
+                for (int b = a + 1; b < 3; ++b)
+                    EXPECT_FALSE(cells[a].intersects(cells[b])) << a << " overlaps " << b;
+            }
+            QQuickItem *numberText = h.findText(QString::fromLatin1(number));
+            ASSERT_NE(numberText, nullptr);
+            EXPECT_LE(
+                numberText->mapRectToScene(QRectF(0, 0, numberText->implicitWidth(), 1)).right(),
+                cells[0].right() + 0.5)
+                << "the whole number is shown";
+            QQuickItem *fee = h.findText(QStringLiteral("1 500 000 VND"));
+            ASSERT_NE(fee, nullptr);
+            EXPECT_LE(fee->property("lineCount").toInt(), 2);
+            if (size.width() == 320 && std::strlen(number) == 15)
+                h.screenshot(QStringLiteral("step_two_long_number_320"));
+            h.click(reveal(item("stepTwoPhoneRadio")));
+        }
+    }
 }
 
 TEST_F(StepTwoScreen, FeeSheetShowsFourRowsEveryTime)

@@ -32,17 +32,18 @@ std::set<std::string> with(std::set<std::string> flags, std::initializer_list<st
     return flags;
 }
 
-// Rotate, then crop, as the checks do, when asked to.
-ekyc_sdk::Result<RgbaImage> applyGeometry(const Options &options, ekyc_sdk::Result<RgbaImage> image)
+// Rotate, then crop, as the checks do: by --rotate, else by `defaultDegrees`.
+ekyc_sdk::Result<RgbaImage> applyGeometry(const Options &options, ekyc_sdk::Result<RgbaImage> image,
+                                          int defaultDegrees = 0)
 {
     if (!image)
         return image;
-    if (auto rotate = options.get("--rotate")) {
-        const int degrees = parseIntArg("--rotate", *rotate);
-        if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
-            throw UsageError{"--rotate must be 0, 90, 180 or 270"};
+    const int degrees = options.get("--rotate") ? parseIntArg("--rotate", *options.get("--rotate"))
+                                                : defaultDegrees;
+    if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
+        throw UsageError{"--rotate must be 0, 90, 180 or 270"};
+    if (degrees != 0)
         image = ekyc_sdk::ImageUtils::rotateClockwise(*image, degrees);
-    }
     if (auto crop = options.get("--crop")) {
         const auto n = parseNumbers("--crop", *crop, 6);
         ekyc_sdk::SdkConfig config;
@@ -53,14 +54,25 @@ ekyc_sdk::Result<RgbaImage> applyGeometry(const Options &options, ekyc_sdk::Resu
     return image;
 }
 
-// Convert a frame, then rotate and crop it.
-ekyc_sdk::Result<RgbaImage> prepareFrame(const Options &options, const FrameSource &source)
+// Convert a frame, then rotate and crop it. With `upright`, a dumped Android frame is turned by
+// its sensor's orientation unless --rotate says otherwise, as the card check turns it (iOS
+// frames arrive upright).
+ekyc_sdk::Result<RgbaImage> prepareFrame(const Options &options, const FrameSource &source,
+                                         bool upright = false)
 {
     using R = ekyc_sdk::Result<RgbaImage>;
     auto frame = readFrame(source);
     if (!frame)
         return R::failure(frame.error());
-    return applyGeometry(options, ekyc_sdk::ImageUtils::convertCameraImage(*frame));
+    int degrees = 0;
+    if (upright && !source.descriptor.empty() &&
+        frame->format == ekyc_sdk::ImageFormatGroup::yuv420) {
+        auto camera = readFrameCamera(source.descriptor);
+        if (!camera)
+            return R::failure(camera.error());
+        degrees = camera->sensorOrientation.value_or(0);
+    }
+    return applyGeometry(options, ekyc_sdk::ImageUtils::convertCameraImage(*frame), degrees);
 }
 
 CommandOutput convert(const std::vector<std::string> &args)
@@ -106,7 +118,7 @@ CommandOutput classifyCard(const std::vector<std::string> &args, const std::stri
             throw UsageError{"--step must be CARDFRONT or CARDBACK"};
     }
     ekyc_sdk::Result<RgbaImage> image =
-        options.positional.empty() ? prepareFrame(options, source)
+        options.positional.empty() ? prepareFrame(options, source, true)
                                    : applyGeometry(options, readImage(options.positional[0]));
     if (!image)
         return errorOutput(image.error());
@@ -192,6 +204,8 @@ std::string usageText()
     return "usage: ekyc-sdk convert FRAME [--rotate 0|90|180|270] "
            "[--crop SCREEN_W,SCREEN_H,LEFT,TOP,MASK_W,MASK_H] --out OUT.rgba|OUT.png\n"
            "       ekyc-sdk classify-card IMAGE|FRAME [--step CARDFRONT|CARDBACK] [--model FILE]\n"
+           "                [--rotate 0|90|180|270] [--crop ...] (a dumped Android frame is turned\n"
+           "                by its FRAME.json's sensor orientation unless --rotate is given)\n"
            "       ekyc-sdk check-models [--dir DIR]\n" +
            faceUsageText() +
            "FRAME is --frame FRAME.json or --format yuv420|bgra8888 --width W --height H\n"

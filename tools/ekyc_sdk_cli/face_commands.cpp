@@ -187,6 +187,17 @@ ekyc_sdk::CameraImage frameArgument(const Options &options)
     return frame;
 }
 
+// The frame descriptor named by --frame or as the FRAME argument, if any.
+std::optional<std::filesystem::path> descriptorArgument(const Options &options)
+{
+    if (auto file = options.get("--frame"))
+        return std::filesystem::path(*file);
+    if (options.positional.size() == 1 &&
+        std::filesystem::path(options.positional[0]).extension() == ".json")
+        return std::filesystem::path(options.positional[0]);
+    return std::nullopt;
+}
+
 CommandOutput faceFrame(const std::vector<std::string> &args, const std::string &assetsDir)
 {
     const Options options =
@@ -204,23 +215,38 @@ CommandOutput faceFrame(const std::vector<std::string> &args, const std::string 
     config.maskView = {m[0], m[1], m[2], m[3]};
     config.validationStep = ekyc_sdk::ValidationStep::CARDBACK;
 
-    const std::string platformName = options.get("--platform").value_or("android");
+    const ekyc_sdk::CameraImage frame = frameArgument(options);
+    // A dump of the host says which camera took it and how it is turned, and its layout says
+    // the platform; flags still override.
+    FrameCamera dumped;
+    if (const auto descriptor = descriptorArgument(options)) {
+        auto read = readFrameCamera(*descriptor);
+        if (!read)
+            throw std::runtime_error(read.error());
+        dumped = std::move(read).value();
+    }
+    const bool describedIos = descriptorArgument(options).has_value() &&
+                              frame.format == ekyc_sdk::ImageFormatGroup::bgra8888;
+    const std::string platformName =
+        options.get("--platform").value_or(describedIos ? "ios" : "android");
     if (platformName != "ios" && platformName != "android")
         throw UsageError{"--platform must be ios or android"};
     const auto platform =
         platformName == "ios" ? ekyc_sdk::TargetPlatform::ios : ekyc_sdk::TargetPlatform::android;
-    const std::string lens = options.get("--lens").value_or("front");
-    if (lens != "front" && lens != "back")
-        throw UsageError{"--lens must be front or back"};
+    const std::string lens = options.get("--lens").value_or(dumped.lensDirection.value_or("front"));
+    if (lens != "front" && lens != "back" && lens != "external")
+        throw UsageError{"--lens must be front, back or external"};
     const int orientation =
-        parseIntArg("--sensor-orientation", options.get("--sensor-orientation").value_or("0"));
+        options.get("--sensor-orientation")
+            ? parseIntArg("--sensor-orientation", *options.get("--sensor-orientation"))
+            : dumped.sensorOrientation.value_or(0);
     if (orientation != 0 && orientation != 90 && orientation != 180 && orientation != 270)
         throw UsageError{"--sensor-orientation must be 0, 90, 180 or 270"};
     config.camera = {lens,
-                     lens == "front" ? ekyc_sdk::CameraLensDirection::front
-                                     : ekyc_sdk::CameraLensDirection::back,
+                     lens == "front"  ? ekyc_sdk::CameraLensDirection::front
+                     : lens == "back" ? ekyc_sdk::CameraLensDirection::back
+                                      : ekyc_sdk::CameraLensDirection::external,
                      orientation};
-    const ekyc_sdk::CameraImage frame = frameArgument(options);
 
     ekyc_sdk::setSdkEnvironment({platform, std::filesystem::path(assetsDir).parent_path()});
     ekyc_sdk::Detector detector(
@@ -302,10 +328,11 @@ std::string faceUsageText()
     return "       ekyc-sdk detect IMAGE [--model FILE]\n"
            "       ekyc-sdk classify-face IMAGE [--model FILE]\n"
            "       ekyc-sdk face-frame FRAME|FRAME.json|IMAGE --screen W,H --mask L,T,W,H\n"
-           "                [--platform ios|android] [--lens front|back] "
+           "                [--platform ios|android] [--lens front|back|external] "
            "[--sensor-orientation 0|90|180|270]\n"
            "                [--detector-model FILE] [--liveness-model FILE]\n"
-           "         (an IMAGE given as the frame is sent as an iOS BGRA frame)\n";
+           "         (an IMAGE given as the frame is sent as an iOS BGRA frame; a dump's FRAME.json\n"
+           "          gives the lens, the sensor orientation and, by its layout, the platform)\n";
 }
 
 std::optional<CommandOutput> runFaceCommand(const std::vector<std::string> &args,

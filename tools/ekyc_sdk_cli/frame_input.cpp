@@ -123,6 +123,31 @@ FrameResult readFrameDescriptor(const std::filesystem::path &file)
     return frame;
 }
 
+ekyc_sdk::Result<FrameCamera> readFrameCamera(const std::filesystem::path &descriptor)
+{
+    using R = ekyc_sdk::Result<FrameCamera>;
+    std::ifstream in(descriptor);
+    if (!in)
+        return R::failure("cannot open frame descriptor " + descriptor.string());
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return R::failure("frame descriptor " + descriptor.string() + " is not a JSON object");
+    FrameCamera camera;
+    if (const auto lens = doc.find("lensDirection"); lens != doc.end() && !lens->is_null()) {
+        if (!lens->is_string() || (*lens != "front" && *lens != "back" && *lens != "external"))
+            return R::failure("\"lensDirection\" must be \"front\", \"back\" or \"external\"");
+        camera.lensDirection = lens->get<std::string>();
+    }
+    if (const auto turn = doc.find("sensorOrientation"); turn != doc.end() && !turn->is_null()) {
+        const bool valid = turn->is_number_integer() && turn->get<int64_t>() >= 0 &&
+                           turn->get<int64_t>() < 360 && turn->get<int64_t>() % 90 == 0;
+        if (!valid)
+            return R::failure("\"sensorOrientation\" must be 0, 90, 180 or 270");
+        camera.sensorOrientation = static_cast<int>(turn->get<int64_t>());
+    }
+    return camera;
+}
+
 FrameResult readFrameFlags(const FrameSource &source)
 {
     auto format = parseFormat(source.format);

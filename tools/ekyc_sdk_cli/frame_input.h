@@ -4,6 +4,7 @@
 #include "ekyc_sdk/src/utils/result.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,20 @@ struct FrameSource
     bool given() const { return !descriptor.empty() || !format.empty() || !planes.empty(); }
 };
 
+/// What a frame dump says of the camera that took it; absent where the descriptor says nothing.
+struct FrameCamera
+{
+    std::optional<std::string> lensDirection; // "front", "back" or "external"
+    std::optional<int> sensorOrientation;     // 0, 90, 180 or 270
+};
+
 /// Reads a frame descriptor; plane files are relative to the descriptor's folder.
 ekyc_sdk::Result<ekyc_sdk::CameraImage> readFrameDescriptor(const std::filesystem::path &file);
 /// Builds a frame from the flag form. Omitted strides default to tightly packed planes with
 /// pixel stride 1 (YUV) or 4 (BGRA); a BGRA plane takes the frame's width and height.
 ekyc_sdk::Result<ekyc_sdk::CameraImage> readFrameFlags(const FrameSource &source);
 ekyc_sdk::Result<ekyc_sdk::CameraImage> readFrame(const FrameSource &source);
+/// The camera a descriptor names; values of the wrong kind or out of range are errors.
+ekyc_sdk::Result<FrameCamera> readFrameCamera(const std::filesystem::path &descriptor);
 
 } // namespace ekyc_cli

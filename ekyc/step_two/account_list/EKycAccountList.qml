@@ -16,6 +16,29 @@ Rectangle {
     readonly property var rows: accounts.filter(account => account.accountLength === shownLength)
     readonly property string selecting: EKycStepTwoNotifier.selectingAccountNumber
 
+    // The number column is as wide as the longest number offered; the fee takes the rest. When
+    // that leaves the fee too little room (long numbers on a narrow phone), each row shows its
+    // fee under its number instead, so nothing ever overprints.
+    readonly property int sideMargin: 12
+    readonly property int gap: 8
+    readonly property int buttonWidth: 64
+    readonly property int iconWidth: 26
+    readonly property int minFeeWidth: 96
+    readonly property real numberWidth: {
+        let widest = 0
+        for (const account of rows)
+            widest = Math.max(widest, numberMetrics.advanceWidth(account.accountNumber))
+        return Math.ceil(iconWidth + widest)
+    }
+    readonly property real innerWidth: width - 2 * sideMargin
+    readonly property bool stacked: numberWidth + minFeeWidth + buttonWidth + 2 * gap > innerWidth
+
+    FontMetrics {
+        id: numberMetrics
+        font.family: Fonts.semibold
+        font.pixelSize: 14
+    }
+
     visible: accounts.length > 0
     implicitHeight: visible ? body.implicitHeight : 0
     radius: 10
@@ -36,17 +59,22 @@ Rectangle {
 
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                spacing: 8
+                anchors.leftMargin: table.sideMargin
+                anchors.rightMargin: table.sideMargin
+                spacing: table.gap
                 Repeater {
-                    model: ["Số tài khoản", "Phí đăng ký", "Lựa chọn"]
+                    model: table.stacked ? ["Số tài khoản / Phí đăng ký", "Lựa chọn"]
+                                         : ["Số tài khoản", "Phí đăng ký", "Lựa chọn"]
                     Text {
                         required property string modelData
                         required property int index
-                        Layout.preferredWidth: index === 2 ? 64 : 1
-                        Layout.fillWidth: index !== 2
-                        horizontalAlignment: index === 2 ? Text.AlignHCenter : Text.AlignLeft
+                        readonly property bool isChoice: modelData === "Lựa chọn"
+                        readonly property bool isNumber: index === 0 && !table.stacked
+                        Layout.preferredWidth: isChoice ? table.buttonWidth
+                                                        : isNumber ? table.numberWidth : 1
+                        Layout.fillWidth: !isChoice && !isNumber
+                        horizontalAlignment: isChoice ? Text.AlignHCenter : Text.AlignLeft
+                        elide: Text.ElideRight
                         text: modelData
                         color: EKycColors.mainText
                         font.family: Fonts.semibold
@@ -76,16 +104,22 @@ Rectangle {
                     color: EKycColors.dash
                 }
 
-                RowLayout {
+                GridLayout {
                     id: cells
                     anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
-                    spacing: 8
+                    anchors.leftMargin: table.sideMargin
+                    anchors.rightMargin: table.sideMargin
+                    anchors.topMargin: 8
+                    anchors.bottomMargin: 8
+                    columnSpacing: table.gap
+                    rowSpacing: 4
 
                     Row {
-                        Layout.preferredWidth: 1
-                        Layout.fillWidth: true
+                        objectName: "ekycAccountNumber"
+                        Layout.row: 0
+                        Layout.column: 0
+                        Layout.preferredWidth: table.numberWidth
+                        Layout.fillWidth: table.stacked
                         spacing: 6
                         Image {
                             anchors.verticalCenter: parent.verticalCenter
@@ -104,6 +138,9 @@ Rectangle {
                     }
 
                     Column {
+                        objectName: "ekycAccountFees"
+                        Layout.row: table.stacked ? 1 : 0
+                        Layout.column: table.stacked ? 0 : 1
                         Layout.preferredWidth: 1
                         Layout.fillWidth: true
                         spacing: 2
@@ -132,7 +169,10 @@ Rectangle {
 
                     EKycAccountListButton {
                         objectName: "ekycAccountChoose" + row.modelData.accountNumber
-                        Layout.preferredWidth: 64
+                        Layout.row: 0
+                        Layout.column: table.stacked ? 1 : 2
+                        Layout.rowSpan: table.stacked ? 2 : 1
+                        Layout.preferredWidth: table.buttonWidth
                         Layout.alignment: Qt.AlignVCenter
                         label: "Chọn"
                         enabled: table.selecting === ""

@@ -208,6 +208,13 @@ FaceValidationClass FaceValidation::judgeLiveness(std::span<const Detection> inF
 {
     if (inBox.size() != 1 || !scores)
         return inFrame.size() >= 2 ? FaceValidationClass::TWO_FACE : FaceValidationClass::NO_FACE;
+    // The highest of no scores (or of NaNs only) would read as index 0, the live face: a model
+    // that gives nothing usable must not let a recording through.
+    if (std::none_of(scores->begin(), scores->end(), [](float s) { return std::isfinite(s); })) {
+        sdkPrint("liveness: the model gave no usable score (" + std::to_string(scores->size()) +
+                 " values); not taken as a live face");
+        return FaceValidationClass::NO_FACE;
+    }
     FaceValidationClass verdict = livenessClassFromIndex(_getMaxIndex(*scores));
     const double faceShare = inBox[0].width * inBox[0].height;
     sdkPrint("livess check small face = " + formatReal(faceShare));

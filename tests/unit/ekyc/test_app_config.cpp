@@ -77,6 +77,13 @@ TEST(AppConfig, setConfigWritesOneEntryWithNullForAbsentValues)
                              "    _deviceType = null;\n    _partnerCode = P1;\n"
                              "    _referralCode = null;\n    _campaignId = C9;\n"
                              "    _logoRatio = 2.0;\n    _env = pilot;\n    "));
+
+    // Every digit of the configured ratio reaches the log.
+    log.lines.clear();
+    s.config.setConfig({}, {}, {}, {}, {}, {}, 1.23456789, {});
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains(QStringLiteral("    _logoRatio = 1.23456789;\n")))
+        << log.lines[0].toStdString();
 }
 
 TEST(AppConfig, cameraPresetDependsOnPlatformAndInset)

@@ -73,6 +73,19 @@ TEST_F(HostChannels, unusableRepliesApplyNothingButStillRebuild)
         EXPECT_EQ(log.lines.size(), 3)
             << log.lines.join(u'|').toStdString(); // start, result, failure
     }
+    // A reply that is not a text is logged as the JSON it would be.
+    hostReplies(QVariantMap{{QStringLiteral("partner_code"), QStringLiteral("P1")},
+                            {QStringLiteral("logo_ratio"), 1.5}});
+    log.lines.clear();
+    runGetConfig();
+    ASSERT_GE(log.lines.size(), 2);
+    EXPECT_EQ(log.lines[1],
+              QStringLiteral(R"(SET-CONFIG result {"logo_ratio":1.5,"partner_code":"P1"})"));
+    hostReplies(42);
+    log.lines.clear();
+    runGetConfig();
+    ASSERT_GE(log.lines.size(), 2);
+    EXPECT_EQ(log.lines[1], QStringLiteral("SET-CONFIG result 42"));
 }
 
 TEST_F(HostChannels, looseValuesFallBack)

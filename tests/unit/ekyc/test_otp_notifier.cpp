@@ -123,7 +123,7 @@ TEST_F(OtpNotifierTest, ResendAndWrongAttemptLimits)
     EXPECT_TRUE(ts.navigator.calls.isEmpty());
     otp.increaseWrongOtpCount();
     EXPECT_EQ(otp.wrongOtpCount(), 0) << "starts over at the limit";
-    EXPECT_EQ(ts.navigator.operations(), QStringList{QStringLiteral("pop")});
+    EXPECT_EQ(ts.navigator.operations(), QStringList{QStringLiteral("popPage")});
     ASSERT_EQ(ts.toasts.shown.size(), 1);
     EXPECT_EQ(ts.toasts.shown[0].message, tooMany);
 
@@ -230,7 +230,7 @@ TEST_F(OtpNotifierTest, ConfirmationSendsTheRegistrationIdentityAndCountsRefusal
     otp.clearData();
     for (int i = 0; i < 4; ++i)
         confirm(refused);
-    EXPECT_EQ(ts.navigator.operations(), QStringList{QStringLiteral("pop")});
+    EXPECT_EQ(ts.navigator.operations(), QStringList{QStringLiteral("popPage")});
     EXPECT_EQ(otp.wrongOtpCount(), 0);
     ASSERT_FALSE(ts.toasts.shown.isEmpty());
     EXPECT_EQ(ts.toasts.shown.back().message, tooMany);
@@ -390,7 +390,7 @@ TEST_F(OtpNotifierTest, ResendRegistersAgainUntilTheLimit)
     stepOne.resendOtp(&otp);
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requests.size(), 3) << "the fourth is not sent";
-    EXPECT_EQ(ts.navigator.operations(), QStringList{QStringLiteral("pop")});
+    EXPECT_EQ(ts.navigator.operations(), QStringList{QStringLiteral("popPage")});
     ASSERT_EQ(ts.toasts.shown.size(), 1);
     EXPECT_EQ(ts.toasts.shown[0].message, tooMany);
 }

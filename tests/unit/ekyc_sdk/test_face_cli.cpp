@@ -1,8 +1,13 @@
+#include "ekyc_sdk/src/utils/image_utils.h"
 #include "tests/unit/ekyc_sdk/test_face_support.h"
 #include "tools/ekyc_sdk_cli/cli_commands.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -65,6 +70,69 @@ TEST(FaceCli, FaceFrameGivesBothVerdictsAndTheSignFollowsThePlatform)
     EXPECT_EQ(none.json["detection"]["name"], "NO_FACE");
     EXPECT_EQ(none.json["liveness"]["name"], "NO_FACE");
     EXPECT_TRUE(none.json["liveness"]["scores"].is_null());
+}
+
+// A dump as the host writes it: an Android frame of the picture as a front sensor at 270 degrees
+// delivers it (turned a quarter clockwise), with the camera named in FRAME.json.
+std::filesystem::path writeAndroidDump(const ekyc_sdk::RgbaImage &upright,
+                                       const std::filesystem::path &dir)
+{
+    const ekyc_sdk::RgbaImage turned = *ekyc_sdk::ImageUtils::rotateClockwise(upright, 90);
+    const int w = turned.width, h = turned.height, cw = (w + 1) / 2, ch = (h + 1) / 2;
+    std::vector<uint8_t> y(size_t(w) * h), u(size_t(cw) * ch), v(size_t(cw) * ch);
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            const uint32_t p = turned.pixels[size_t(row) * w + col];
+            const double r = ekyc_sdk::redOf(p), g = ekyc_sdk::greenOf(p), b = ekyc_sdk::blueOf(p);
+            y[size_t(row) * w + col] = uint8_t(std::lround(0.299 * r + 0.587 * g + 0.114 * b));
+            if (row % 2 == 0 && col % 2 == 0) {
+                const size_t at = size_t(row / 2) * cw + col / 2;
+                u[at] = uint8_t(
+                    std::clamp(std::lround(128 - 0.168736 * r - 0.331264 * g + 0.5 * b), 0L, 255L));
+                v[at] = uint8_t(
+                    std::clamp(std::lround(128 + 0.5 * r - 0.418688 * g - 0.081312 * b), 0L, 255L));
+            }
+        }
+    }
+    nlohmann::json planes = nlohmann::json::array();
+    const std::pair<const char *, const std::vector<uint8_t> *> files[] = {
+        {"y.bin", &y}, {"u.bin", &u}, {"v.bin", &v}};
+    for (const auto &[name, bytes] : files) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes->data()), std::streamsize(bytes->size()));
+        planes.push_back({{"file", name},
+                          {"bytesPerRow", bytes == &y ? w : cw},
+                          {"bytesPerPixel", 1},
+                          {"width", nullptr},
+                          {"height", nullptr}});
+    }
+    const nlohmann::json descriptor{{"format", "yuv420"},
+                                    {"width", w},
+                                    {"height", h},
+                                    {"planes", planes},
+                                    {"lensDirection", "front"},
+                                    {"sensorOrientation", 270}};
+    std::ofstream(dir / "FRAME.json") << descriptor.dump();
+    return dir / "FRAME.json";
+}
+
+TEST(FaceCli, FaceFrameTakesTheCameraFromTheDump)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "face_dump";
+    std::filesystem::create_directories(dir);
+    const auto dump =
+        writeAndroidDump(face_test::readPicture(face_test::photo("astronaut.png")), dir).string();
+    const std::vector<std::string> base{"face-frame", dump,     "--screen",
+                                        "512,512",    "--mask", "140,40,200,200"};
+    const ToolRun described = run(base);
+    ASSERT_EQ(described.exitCode, 0) << described.json.dump();
+    EXPECT_EQ(described.json["detection"]["name"], "VALID") << "turned upright as the dump says";
+
+    auto overridden = base;
+    overridden.insert(overridden.end(), {"--sensor-orientation", "0"});
+    const ToolRun sideways = run(overridden);
+    ASSERT_EQ(sideways.exitCode, 0) << sideways.json.dump();
+    EXPECT_NE(sideways.json["detection"]["name"], "VALID") << "the flag wins over the dump";
 }
 
 TEST(FaceCli, BadArgumentsAreUsageErrorsAndBadFilesAreFailures)

@@ -128,6 +128,9 @@ TEST(FaceRules, LivenessVerdictFromScoresFaceSizeAndStoredCounts)
         {{big, other}, {big}, std::nullopt, FaceValidationClass::TWO_FACE},
         {{big, other}, {}, valid, FaceValidationClass::TWO_FACE},
         {{other}, {}, valid, FaceValidationClass::NO_FACE},
+        // An unusable model output is never a live face.
+        {{big}, {big}, std::vector<float>{}, FaceValidationClass::NO_FACE},
+        {{big}, {big}, std::vector<float>(5, std::nanf("")), FaceValidationClass::NO_FACE},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

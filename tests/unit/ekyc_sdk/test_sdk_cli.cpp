@@ -38,7 +38,8 @@ ToolRun runTool(const std::string &args)
 }
 
 // Writes the planes beside a descriptor and returns the descriptor's path.
-std::filesystem::path writeFrame(const CameraImage &frame, const std::filesystem::path &dir)
+std::filesystem::path writeFrame(const CameraImage &frame, const std::filesystem::path &dir,
+                                 const json &camera = json::object())
 {
     json planes = json::array();
     for (size_t i = 0; i < frame.planes.size(); ++i) {
@@ -52,11 +53,12 @@ std::filesystem::path writeFrame(const CameraImage &frame, const std::filesystem
                           {"width", opt(p.width)},
                           {"height", opt(p.height)}});
     }
-    const json descriptor{
+    json descriptor{
         {"format", frame.format == ekyc_sdk::ImageFormatGroup::yuv420 ? "yuv420" : "bgra8888"},
         {"width", frame.width},
         {"height", frame.height},
         {"planes", planes}};
+    descriptor.update(camera);
     const auto path = dir / "frame.json";
     std::ofstream(path) << descriptor.dump();
     return path;
@@ -117,6 +119,34 @@ TEST(SdkTool, ClassifiesACardFrame)
     EXPECT_EQ(out["accepted"], false);
     EXPECT_EQ(out["screenMessage"], "Hãy sử dụng đúng mặt giấy tờ tùy thân");
     EXPECT_EQ(out["scores"].size(), 26u);
+}
+
+TEST(SdkTool, ClassifyCardTurnsADumpedAndroidFrameAsItsSensorIs)
+{
+    // Left half a chip card's colour, right half another class's: turned a quarter clockwise,
+    // as a back sensor at 90 degrees needs, the left half is the top half that the mask takes.
+    const auto chip = ekyc_sdk::stand_in::kCardPrototypes[17];
+    const auto other = ekyc_sdk::stand_in::kCardPrototypes[3];
+    CameraImage frame = ekyc_test::solidYuvFrame(64, 48, chip.r, chip.g, chip.b);
+    const CameraImage right = ekyc_test::solidYuvFrame(64, 48, other.r, other.g, other.b);
+    for (size_t i = 0; i < 3; ++i) {
+        const int width = i == 0 ? 64 : 32;
+        for (size_t at = 0; at < frame.planes[i].bytes.size(); ++at) {
+            if (int(at % size_t(width)) >= width / 2)
+                frame.planes[i].bytes[at] = right.planes[i].bytes[at];
+        }
+    }
+    ekyc_test::TempDir dir;
+    const auto descriptor =
+        writeFrame(frame, dir.path(), {{"lensDirection", "back"}, {"sensorOrientation", 90}});
+    const std::string command =
+        "classify-card --frame '" + descriptor.string() + "' --crop 48,64,0,0,48,32";
+    const auto turned = runTool(command);
+    ASSERT_EQ(turned.exitCode, 0) << turned.out;
+    EXPECT_EQ(json::parse(turned.out)["index"], 17);
+    const auto asIs = runTool(command + " --rotate 0");
+    ASSERT_EQ(asIs.exitCode, 0) << asIs.out;
+    EXPECT_NE(json::parse(asIs.out)["index"], 17) << "--rotate still overrides";
 }
 
 TEST(SdkTool, CheckModelsPassesOnTheBuiltModelsAndNamesABrokenOne)

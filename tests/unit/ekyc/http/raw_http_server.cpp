@@ -95,15 +95,36 @@ void RawHttpServer::onReadyRead(QTcpSocket *socket)
         const ScriptedAnswer answer = m_script.isEmpty() ? ScriptedAnswer{} : m_script.takeFirst();
         if (answer.kind == ScriptedAnswer::Kind::NeverAnswer)
             continue;
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
-                           reason(answer.status) + "\r\nContent-Type: " + answer.contentType +
-                           "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                           "\r\nConnection: close\r\n\r\n" + answer.body;
-        socket->write(reply);
-        socket->disconnectFromHost();
+        if (answer.kind == ScriptedAnswer::Kind::Held) {
+            m_held.append({socket, answer});
+            continue;
+        }
+        RawHttpServer::answer(socket, answer);
         return;
     }
     socket->setProperty("pending", buffer);
+}
+
+bool RawHttpServer::releaseHeld()
+{
+    while (!m_held.isEmpty()) {
+        const auto [socket, held] = m_held.takeFirst();
+        if (socket) {
+            answer(socket, held);
+            return true;
+        }
+    }
+    return false;
+}
+
+void RawHttpServer::answer(QTcpSocket *socket, const ScriptedAnswer &answer)
+{
+    const QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
+                             reason(answer.status) + "\r\nContent-Type: " + answer.contentType +
+                             "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                             "\r\nConnection: close\r\n\r\n" + answer.body;
+    socket->write(reply);
+    socket->disconnectFromHost();
 }
 
 QList<MultipartPart> parseMultipart(const QByteArray &contentType, const QByteArray &body)

@@ -4,8 +4,11 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
+
+class QTcpSocket;
 
 namespace ekyc::test {
 
@@ -30,7 +33,9 @@ struct ScriptedAnswer
     enum class Kind
     {
         Respond,
-        NeverAnswer
+        NeverAnswer,
+        /// Answered when the test calls `releaseHeld()`: an answer that comes late.
+        Held
     };
 
     Kind kind = Kind::Respond;
@@ -47,6 +52,10 @@ struct ScriptedAnswer
         return {Kind::Respond, status, std::move(body), "text/html"};
     }
     static ScriptedAnswer neverAnswer() { return {Kind::NeverAnswer}; }
+    static ScriptedAnswer held(QByteArray jsonBody)
+    {
+        return {Kind::Held, 200, std::move(jsonBody), "application/json"};
+    }
 };
 
 /// A real HTTP/1.1 server on 127.0.0.1 (random port) that records raw requests and serves
@@ -61,6 +70,8 @@ public:
     /// "http://127.0.0.1:<port>/", ending with a slash like the backend base URLs.
     QString baseUrl() const;
     void enqueue(ScriptedAnswer answer) { m_script.append(std::move(answer)); }
+    /// Sends the oldest held answer; false when none is waiting.
+    bool releaseHeld();
 
     /// A port on 127.0.0.1 where nothing listens (connections are refused).
     static quint16 unusedPort();
@@ -69,9 +80,11 @@ public:
 
 private:
     void onReadyRead(class QTcpSocket *socket);
+    static void answer(QTcpSocket *socket, const ScriptedAnswer &answer);
 
     QTcpServer m_server;
     QList<ScriptedAnswer> m_script;
+    QList<QPair<QPointer<QTcpSocket>, ScriptedAnswer>> m_held;
 };
 
 /// One part of a multipart body: its header lines in order and its content.

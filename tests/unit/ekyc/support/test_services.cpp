@@ -29,6 +29,12 @@ void RecordingNavigator::pop(const QVariant &result)
         closeTop(result);
 }
 
+void RecordingNavigator::popPage(const QVariant &result)
+{
+    calls.append({QStringLiteral("popPage"), {}, {}});
+    Navigator::popPage(result);
+}
+
 void RecordingNavigator::popToFirst()
 {
     calls.append({QStringLiteral("popToFirst"), {}, {}});

@@ -43,7 +43,7 @@ class RecordingNavigator : public Navigator
 public:
     struct Call
     {
-        QString operation; // "push", "replace", "pop", "popToFirst", "popup"
+        QString operation; // "push", "replace", "pop", "popPage", "popToFirst", "popup"
         QString target;    // screen name or popup file
         QVariantMap arguments;
     };
@@ -51,6 +51,7 @@ public:
     QCoro::Task<QVariant> push(QString screen, QVariantMap arguments = {}) override;
     void replace(QString screen, QVariantMap arguments = {}) override;
     void pop(const QVariant &result = {}) override;
+    void popPage(const QVariant &result = {}) override;
     void popToFirst() override;
     QCoro::Task<QVariant> showPopup(QUrl component, QVariantMap properties = {}) override;
 
