@@ -11,29 +11,10 @@ Page {
 
     background: Rectangle { color: "white" }
 
-    // Takes the focus when the customer taps outside a text field.
-    Item {
-        id: focusSink
-    }
-
-    Flickable {
+    EKycScrollPage {
         id: flick
-        objectName: "stepThreeFlick"
-        anchors.fill: parent
-        anchors.bottomMargin: Platform.bottomInset
-        contentWidth: width
+        objectName: "stepThree"
         contentHeight: Math.max(content.implicitHeight + 24, height)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        MouseArea {
-            width: flick.contentWidth
-            height: flick.contentHeight
-            onPressed: mouse => {
-                focusSink.forceActiveFocus()
-                mouse.accepted = false
-            }
-        }
 
         Column {
             id: content
@@ -48,7 +29,7 @@ Page {
                 objectName: "stepThreeIndicator"
                 width: parent.width
                 step: 3
-                onBackPressed: Navigator.pop()
+                onBackPressed: Navigator.popPage()
             }
 
             Image {
@@ -160,7 +141,7 @@ Page {
                                     anchors.fill: parent
                                     anchors.margins: -6
                                     onClicked: {
-                                        focusSink.forceActiveFocus()
+                                        flick.dropFocus()
                                         EKycStepThreeNotifier.openUrl()
                                     }
                                 }
@@ -192,7 +173,7 @@ Page {
                 title: "Bắt đầu"
                 isEnable: true
                 onPressed: {
-                    focusSink.forceActiveFocus()
+                    flick.dropFocus()
                     Navigator.pushScreen("EKycStepThreeFrontCamera")
                 }
             }

@@ -24,7 +24,7 @@ EKycStepThreeCardReview {
     onRetake: {
         EventHelper.registerEventOnly("REGISTER_eKYC_OCR_CMND_B_RETRY")
         EKycStepThreeNotifier.clearCapturedBackImage()
-        Navigator.pop()
+        Navigator.popPage()
     }
     onProceed: {
         EventHelper.registerEventOnly("REGISTER_eKYC_OCR_CMND_B")

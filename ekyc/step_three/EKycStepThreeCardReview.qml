@@ -19,29 +19,10 @@ Page {
 
     background: Rectangle { color: "white" }
 
-    // Takes the focus when the customer taps outside a text field.
-    Item {
-        id: focusSink
-    }
-
-    Flickable {
+    EKycScrollPage {
         id: flick
-        objectName: screen.namePrefix + "Flick"
-        anchors.fill: parent
-        anchors.bottomMargin: Platform.bottomInset
-        contentWidth: width
+        objectName: screen.namePrefix
         contentHeight: Math.max(content.implicitHeight + 24, height)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        MouseArea {
-            width: flick.contentWidth
-            height: flick.contentHeight
-            onPressed: mouse => {
-                focusSink.forceActiveFocus()
-                mouse.accepted = false
-            }
-        }
 
         Column {
             id: content
@@ -63,7 +44,7 @@ Page {
                     height: 44
                     radius: 22
                     accessibleName: "Quay lại"
-                    onTapped: Navigator.pop()
+                    onTapped: Navigator.popPage()
 
                     Image {
                         anchors.centerIn: parent

@@ -19,7 +19,7 @@ EKycStepThreeCardReview {
         EventHelper.registerEventOnly("REGISTER_eKYC_OCR_CMND_F_RETRY")
         EKycStepThreeNotifier.clearCapturedFrontImage()
         // The capture screen below starts its camera again when this one closes.
-        Navigator.pop()
+        Navigator.popPage()
     }
     onProceed: {
         EventHelper.registerEventOnly("REGISTER_eKYC_OCR_CMND_F")

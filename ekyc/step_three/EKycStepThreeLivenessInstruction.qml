@@ -10,29 +10,10 @@ Page {
 
     background: Rectangle { color: "white" }
 
-    // Takes the focus when the customer taps outside a text field.
-    Item {
-        id: focusSink
-    }
-
-    Flickable {
+    EKycScrollPage {
         id: flick
-        objectName: "livenessInstructionFlick"
-        anchors.fill: parent
-        anchors.bottomMargin: Platform.bottomInset
-        contentWidth: width
+        objectName: "livenessInstruction"
         contentHeight: Math.max(content.implicitHeight + 24, height)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        MouseArea {
-            width: flick.contentWidth
-            height: flick.contentHeight
-            onPressed: mouse => {
-                focusSink.forceActiveFocus()
-                mouse.accepted = false
-            }
-        }
 
         Column {
             id: content
@@ -47,7 +28,7 @@ Page {
                 objectName: "livenessInstructionIndicator"
                 width: parent.width
                 step: 3
-                onBackPressed: Navigator.pop()
+                onBackPressed: Navigator.popPage()
             }
 
             Text {
@@ -151,7 +132,7 @@ Page {
                 title: "Bắt đầu"
                 isEnable: true
                 onPressed: {
-                    focusSink.forceActiveFocus()
+                    flick.dropFocus()
                     Navigator.pushScreen("EKycStepThreeLiveness")
                 }
             }

@@ -245,7 +245,7 @@ void EKycStepThreeCardCamera::onBackPressed()
         m_notifier.setIsCapturedFrontImage(false);
     else
         m_notifier.setIsCapturedBackImage(false);
-    m_services.navigator.pop();
+    m_services.navigator.popPage();
 }
 
 } // namespace ekyc

@@ -16,8 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,58 +31,6 @@ const QByteArray frontAnswer =
 const QByteArray backAnswer =
     R"({"status":"SUCCESS","code":"PID-00","message":"","data":{"issueDate":"20/05/2021",
         "issueLoc":"Cục Cảnh sát quản lý hành chính về trật tự xã hội","type":"chip_back"}})";
-
-/// A backend that keeps each request waiting until the test lets the answer go, so an answer
-/// can arrive after the customer has left the screen.
-class HeldServer : public QObject
-{
-public:
-    HeldServer()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                m_sockets.append(socket);
-                connect(socket, &QTcpSocket::readyRead, this,
-                        [this, socket] { m_received[socket] += socket->readAll(); });
-            }
-        });
-    }
-    QString baseUrl() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
-    }
-    /// Whether a whole request (headers and the body its length names) has arrived.
-    bool hasRequest() const
-    {
-        for (const QByteArray &bytes : m_received) {
-            const qsizetype end = bytes.indexOf("\r\n\r\n");
-            if (end < 0)
-                continue;
-            const QByteArray head = bytes.left(end).toLower();
-            const qsizetype at = head.indexOf("content-length:");
-            const qsizetype length =
-                at < 0 ? 0
-                       : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
-            if (bytes.size() >= end + 4 + length)
-                return true;
-        }
-        return false;
-    }
-    void answer(const QByteArray &body)
-    {
-        for (QTcpSocket *socket : std::as_const(m_sockets)) {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->flush();
-        }
-    }
-
-private:
-    QTcpServer m_server;
-    QList<QTcpSocket *> m_sockets;
-    QHash<QTcpSocket *, QByteArray> m_received;
-};
 
 /// The sandbox backend in-process on a free port, with one lead that has chosen its account
 /// number and may photograph its card.
@@ -264,13 +210,13 @@ TEST_F(StepThreeScreens, IntroductionOpensTheConditionsAndTheFrontCamera)
     h.screenshot(QStringLiteral("step-three-introduction"));
 
     // The link ends the last paragraph of the box that scrolls by itself.
-    scrollToEnd(QStringLiteral("stepThreeFlick"));
+    scrollToEnd(QStringLiteral("stepThree"));
     scrollToEnd(QStringLiteral("stepThreeCommitmentsFlick"));
     h.screenshot(QStringLiteral("step-three-introduction-conditions"));
     tap(QStringLiteral("stepThreeConditionsLink"));
     ASSERT_EQ(h.urls.launched.size(), 1);
     EXPECT_EQ(h.urls.launched.front(), QUrl(h.settings.docPaymentAccountUrl));
-    scrollToEnd(QStringLiteral("stepThreeFlick"));
+    scrollToEnd(QStringLiteral("stepThree"));
     tap(QStringLiteral("stepThreeStart"));
     EXPECT_TRUE(open(QStringLiteral("EKycStepThreeFrontCamera")));
 
@@ -296,22 +242,19 @@ TEST_F(StepThreeScreens, EveryScreenScrollsToItsLastControl)
         const char *last;
         QVariantMap arguments;
     } screens[] = {
-        {"EKycStepThree", "stepThreeFlick", "stepThreeStart", {}},
+        {"EKycStepThree", "stepThree", "stepThreeStart", {}},
         {"EKycStepThreeFrontCamera", "stepThreeFrontFlick", "stepThreeFrontCaptureButton", {}},
         {"EKycStepThreeFrontCameraReview",
-         "stepThreeFrontReviewFlick",
+         "stepThreeFrontReview",
          "stepThreeFrontReviewContinue",
          {{"name", "Nguyễn Văn Hùng"}, {"pid", "079090000001"}, {"dob", "12/03/1990"}}},
         {"EKycStepThreeBackCameraReview",
-         "stepThreeBackReviewFlick",
+         "stepThreeBackReview",
          "stepThreeBackReviewContinue",
          {{"issueDate", "20/05/2021"},
           {"doe", "12/03/2030"},
           {"issueLoc", "Cục Cảnh sát quản lý hành chính về trật tự xã hội"}}},
-        {"EKycStepThreeLivenessInstruction",
-         "livenessInstructionFlick",
-         "livenessInstructionStart",
-         {}},
+        {"EKycStepThreeLivenessInstruction", "livenessInstruction", "livenessInstructionStart", {}},
     };
     for (const QSize size : {QSize(320, 568), QSize(390, 844)}) {
         h.window.resize(size);
@@ -525,21 +468,21 @@ TEST_F(StepThreeScreens, PressesWhileUploadingSendNothing)
 
 TEST_F(StepThreeScreens, AnAnswerAfterTheBackArrowChangesNothing)
 {
-    HeldServer held;
-    start(held.baseUrl());
+    start(h.server.baseUrl());
+    h.server.enqueue(ScriptedAnswer::held(frontAnswer));
     h.module->navigator().pushScreen(QStringLiteral("EKycStepThree"));
     ASSERT_TRUE(open(QStringLiteral("EKycStepThree")));
     h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
     ASSERT_TRUE(
         openCamera(QStringLiteral("EKycStepThreeFrontCamera"), QStringLiteral("card-cccd-front")));
     tap(QStringLiteral("stepThreeFrontCaptureButton"));
-    ASSERT_TRUE(h.waitUntil([&] { return held.hasRequest(); }));
+    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 1; }));
     EXPECT_TRUE(state().isLoading());
 
     tap(QStringLiteral("stepThreeFrontBackArrow"));
     ASSERT_TRUE(open(QStringLiteral("EKycStepThree")));
     EXPECT_FALSE(state().isLoading());
-    held.answer(frontAnswer);
+    ASSERT_TRUE(h.server.releaseHeld());
     ASSERT_TRUE(h.waitUntil([&] {
         return std::any_of(h.log.lines.begin(), h.log.lines.end(), [](const QString &line) {
             return line.contains(u"came after leaving the capture screen");
