@@ -235,6 +235,9 @@ TEST_F(StepThreeScreens, IntroductionOpensTheConditionsAndTheFrontCamera)
 TEST_F(StepThreeScreens, EveryScreenScrollsToItsLastControl)
 {
     start(h.server.baseUrl(), QSize(320, 568));
+    QImage crop(543, 346, QImage::Format_RGBA8888);
+    crop.fill(QColor(0x2E, 0x3A, 0x8C));
+    const QString picture = EKycStepThreeNotifier::imageUrl(crop);
     const struct
     {
         const char *screen;
@@ -247,13 +250,17 @@ TEST_F(StepThreeScreens, EveryScreenScrollsToItsLastControl)
         {"EKycStepThreeFrontCameraReview",
          "stepThreeFrontReview",
          "stepThreeFrontReviewContinue",
-         {{"name", "Nguyễn Văn Hùng"}, {"pid", "079090000001"}, {"dob", "12/03/1990"}}},
+         {{"name", "Nguyễn Văn Hùng"},
+          {"pid", "079090000001"},
+          {"dob", "12/03/1990"},
+          {"image", picture}}},
         {"EKycStepThreeBackCameraReview",
          "stepThreeBackReview",
          "stepThreeBackReviewContinue",
          {{"issueDate", "20/05/2021"},
           {"doe", "12/03/2030"},
-          {"issueLoc", "Cục Cảnh sát quản lý hành chính về trật tự xã hội"}}},
+          {"issueLoc", "Cục Cảnh sát quản lý hành chính về trật tự xã hội"},
+          {"image", picture}}},
         {"EKycStepThreeLivenessInstruction", "livenessInstruction", "livenessInstructionStart", {}},
     };
     for (const QSize size : {QSize(320, 568), QSize(390, 844)}) {
