@@ -10,6 +10,10 @@ set(EKYC_REGISTRATION_LINK "https://kelvora.example/orin/dang-ky" CACHE STRING "
 set(EKYC_DOC_PAYMENT_ACCOUNT_URL "https://kelvora.example/docs/dieu-kien-tai-khoan-thanh-toan.pdf" CACHE STRING "Payment-account general conditions")
 set(EKYC_DOC_DEBIT_CARD_URL "https://kelvora.example/docs/dieu-kien-the-ghi-no.pdf" CACHE STRING "Debit-card general conditions")
 set(EKYC_DOC_EBANKING_URL "https://kelvora.example/docs/dieu-kien-ngan-hang-dien-tu" CACHE STRING "Electronic-banking general conditions")
+# Folder holding the application's "assets/" (the on-device checks' model files); the default is
+# the build tree, where the model kit writes them.
+get_filename_component(_ekyc_bundle_default "${EKYC_ASSETS_DIR}" DIRECTORY)
+set(EKYC_ASSET_BUNDLE_ROOT "${_ekyc_bundle_default}" CACHE PATH "Folder that holds the module's assets/ folder")
 
 foreach(url EKYC_BASE_URL_DEV EKYC_BASE_URL_PILOT EKYC_BASE_URL_PROD)
   if(NOT ${url} MATCHES "/$")

@@ -18,6 +18,7 @@
 #include "ekyc/platform/platform.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/platform/url_launcher.h"
+#include "ekyc_sdk/src/utils/sdk_environment.h"
 
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
@@ -37,6 +38,7 @@ Q_IMPORT_QML_PLUGIN(EKyc_StepTwoPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_AccountListPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_SelectButtonsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_FeeModalPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepThreePlugin)
 
 namespace ekyc {
 
@@ -172,6 +174,12 @@ void EKycModule::registerQmlTypes()
 
 QCoro::Task<QQuickItem *> EKycModule::start(QQmlEngine &engine, QQuickItem &container)
 {
+    // The on-device checks read their models from the bundle and turn frames as the platform's
+    // cameras deliver them; set before any check exists.
+    ekyc_sdk::setSdkEnvironment(
+        {m_parts->services.platform.isIOS() ? ekyc_sdk::TargetPlatform::ios
+                                            : ekyc_sdk::TargetPlatform::android,
+         std::filesystem::path(m_parts->settings.assetBundleRoot.toStdString())});
     const CameraListResult listed = co_await m_parts->services.cameras.availableCameras();
     if (listed.error)
         Log(QStringLiteral("Error in fetching the cameras: ") + *listed.error);

@@ -12,6 +12,14 @@ void registerScreens(Navigator &navigator)
                              QUrl(QStringLiteral("qrc:/EKyc/Otp/EKycOtp.qml")));
     navigator.registerScreen(QStringLiteral("EKycStepTwo"),
                              QUrl(QStringLiteral("qrc:/EKyc/StepTwo/EKycStepTwo.qml")));
+    for (const char *screen :
+         {"EKycStepThree", "EKycStepThreeFrontCamera", "EKycStepThreeFrontCameraReview",
+          "EKycStepThreeBackCamera", "EKycStepThreeBackCameraReview",
+          "EKycStepThreeLivenessInstruction"}) {
+        navigator.registerScreen(
+            QString::fromLatin1(screen),
+            QUrl(QStringLiteral("qrc:/EKyc/StepThree/%1.qml").arg(QString::fromLatin1(screen))));
+    }
 }
 
 } // namespace ekyc

@@ -17,6 +17,7 @@ BuildSettings BuildSettings::fromBuild()
     settings.docPaymentAccountUrl = QString::fromUtf8(d::docPaymentAccountUrl);
     settings.docDebitCardUrl = QString::fromUtf8(d::docDebitCardUrl);
     settings.docEbankingUrl = QString::fromUtf8(d::docEbankingUrl);
+    settings.assetBundleRoot = QString::fromUtf8(d::assetBundleRoot);
     return settings;
 }
 

@@ -17,6 +17,8 @@ struct BuildSettings
     QString docPaymentAccountUrl;
     QString docDebitCardUrl;
     QString docEbankingUrl;
+    /// The folder that holds the application's "assets/" (model files of the on-device checks).
+    QString assetBundleRoot;
 
     static BuildSettings fromBuild();
 };

@@ -1,0 +1,5 @@
+// The back side of the identity card.
+EKycStepThreeCardCameraScreen {
+    objectName: "EKycStepThreeBackCamera"
+    backSide: true
+}

@@ -1,0 +1,5 @@
+// The front side of the identity card.
+EKycStepThreeCardCameraScreen {
+    objectName: "EKycStepThreeFrontCamera"
+    backSide: false
+}

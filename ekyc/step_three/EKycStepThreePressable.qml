@@ -1,0 +1,38 @@
+import QtQuick
+
+// A tappable area with the module's pressed feedback (a dimming layer), a button role and a
+// name, so a finger, a screen reader and the autopilot all reach it the same way.
+Item {
+    id: pressable
+
+    property string accessibleName
+    property bool enabled: true
+    property real radius: 0
+    // Darkens only the area itself; a round icon sets a radius.
+    property real pressedOpacity: 0.12
+    readonly property bool pressed: area.pressed
+    signal tapped()
+
+    function activate() {
+        if (enabled)
+            tapped()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: pressable.radius
+        color: "black"
+        opacity: area.pressed ? pressable.pressedOpacity : 0
+        z: 10
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        onClicked: pressable.activate()
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: activate()
+}

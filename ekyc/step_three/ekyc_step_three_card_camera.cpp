@@ -1,0 +1,251 @@
+#include "ekyc/step_three/ekyc_step_three_card_camera.h"
+
+#include "ekyc/helpers/app_config.h"
+#include "ekyc/helpers/event_helper.h"
+#include "ekyc/helpers/log.h"
+#include "ekyc/helpers/toast_helper.h"
+#include "ekyc/platform/navigator.h"
+#include "ekyc/platform/services.h"
+#include "ekyc/step_three/ekyc_step_three_notifier.h"
+
+#include <QImage>
+#include <QPointer>
+
+namespace ekyc {
+namespace {
+
+QCoro::Task<> nothing()
+{
+    co_return;
+}
+
+/// Closes the camera, then lets the controller go; the screen does not wait for this when it
+/// is destroyed itself.
+QCoro::Task<> release(std::unique_ptr<CameraController> controller)
+{
+    if (!controller)
+        co_return;
+    co_await controller->dispose();
+    // Not deleted here: the controller's own coroutine has just resumed this one.
+    controller.release()->deleteLater();
+}
+
+QImage toQImage(const ekyc_sdk::RgbaImage &image)
+{
+    // Same bytes as RGBA8888 (R in the lowest byte); copied, since the check reuses its buffer.
+    return QImage(reinterpret_cast<const uchar *>(image.pixels.data()), image.width, image.height,
+                  image.width * 4, QImage::Format_RGBA8888)
+        .copy();
+}
+
+} // namespace
+
+EKycStepThreeCardCamera::EKycStepThreeCardCamera(const Services &services,
+                                                 EKycStepThreeNotifier &notifier,
+                                                 QList<CameraDescription> cameras,
+                                                 ekyc_sdk::ValidationStep side, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_notifier(notifier)
+    , m_cameras(std::move(cameras))
+    , m_side(side)
+{
+    onPushNavigatorBack();
+}
+
+EKycStepThreeCardCamera::~EKycStepThreeCardCamera()
+{
+    release(std::move(m_controller));
+}
+
+ekyc_sdk::CameraDescription EKycStepThreeCardCamera::sdkCamera(const CameraDescription &camera)
+{
+    ekyc_sdk::CameraDescription described;
+    described.name = camera.name.toStdString();
+    switch (camera.lensDirection) {
+    case LensDirection::Front:
+        described.lensDirection = ekyc_sdk::CameraLensDirection::front;
+        break;
+    case LensDirection::Back:
+        described.lensDirection = ekyc_sdk::CameraLensDirection::back;
+        break;
+    case LensDirection::External:
+        described.lensDirection = ekyc_sdk::CameraLensDirection::external;
+        break;
+    }
+    described.sensorOrientation = camera.sensorOrientation;
+    return described;
+}
+
+void EKycStepThreeCardCamera::showError(const QString &message)
+{
+    if (isFront()) {
+        m_notifier.setCaptureFrontCameraErrorMessage(message);
+        m_notifier.setIsCaptureFrontCameraError(!message.isEmpty());
+    } else {
+        m_notifier.setCaptureBackCameraErrorMessage(message);
+        m_notifier.setIsCaptureBackCameraError(!message.isEmpty());
+    }
+}
+
+void EKycStepThreeCardCamera::clearCameraError()
+{
+    // Only what this screen said about its camera; a verdict or a backend message stays.
+    const QString shown = isFront() ? m_notifier.captureFrontCameraErrorMessage()
+                                    : m_notifier.captureBackCameraErrorMessage();
+    if (shown == QString::fromUtf8(noCameraMessage) ||
+        shown == QString::fromUtf8(cameraFailedMessage))
+        showError(QString());
+}
+
+void EKycStepThreeCardCamera::onPushNavigatorBack()
+{
+    if (m_cameraIndex < 0 || m_cameraIndex >= m_cameras.size()) {
+        // A device without this camera: the preview stays dark and says why.
+        Log(QStringLiteral("Camera Error no camera at index %1").arg(m_cameraIndex));
+        showError(QString::fromUtf8(noCameraMessage));
+        return;
+    }
+    onNewCameraSelected(m_cameras.at(m_cameraIndex));
+}
+
+QCoro::Task<> EKycStepThreeCardCamera::onNewCameraSelected(CameraDescription camera)
+{
+    if (m_cameraStarting)
+        co_return;
+    m_cameraStarting = true;
+    QPointer<EKycStepThreeCardCamera> self(this);
+    if (m_controller) {
+        co_await disposeCamera();
+        if (!self)
+            co_return;
+    }
+    m_controller = m_services.config.getCameraController(camera);
+    CameraController *opening = m_controller.get();
+    emit changed();
+    const CameraResult opened = co_await opening->initialize();
+    if (!self)
+        co_return;
+    m_cameraStarting = false;
+    // Released while it opened (the customer left, or an upload took the camera).
+    if (m_controller.get() != opening)
+        co_return;
+    if (!opened.ok()) {
+        Log(QStringLiteral("Camera Error ") + opened.error.value_or(QString()));
+        showError(QString::fromUtf8(cameraFailedMessage));
+        emit changed();
+        co_return;
+    }
+    m_isCameraReady = true;
+    clearCameraError();
+    emit changed();
+    // Only the latest frame is kept; the check runs on it when the button is pressed.
+    const CameraResult streaming = opening->startImageStream(
+        [this](const ekyc_sdk::CameraImage &frame) { m_varnelCameraImage = frame; });
+    if (!streaming.ok())
+        Log(QStringLiteral("Camera Error ") + streaming.error.value_or(QString()));
+}
+
+QCoro::Task<> EKycStepThreeCardCamera::disposeCamera()
+{
+    m_isCameraReady = false;
+    // A frame from before the release must not be checked after the camera comes back.
+    m_varnelCameraImage.reset();
+    std::unique_ptr<CameraController> controller = std::move(m_controller);
+    emit changed();
+    // Nothing of this object is touched after the wait: the screen may be gone by then.
+    co_await release(std::move(controller));
+}
+
+void EKycStepThreeCardCamera::initVARNELSDK(double screenWidth, double screenHeight)
+{
+    if (m_cardValidation)
+        return;
+    ekyc_sdk::SdkConfig config;
+    config.screenSize = {screenWidth, screenHeight};
+    config.maskView = {maskLeft, maskTop, screenWidth - 2 * maskLeft, maskHeight};
+    config.validationStep = m_side;
+    if (m_cameraIndex >= 0 && m_cameraIndex < m_cameras.size())
+        config.camera = sdkCamera(m_cameras.at(m_cameraIndex));
+    m_cardValidation = std::make_unique<ekyc_sdk::CardValidation>(config, m_callback);
+}
+
+void EKycStepThreeCardCamera::takePicture()
+{
+    if (!m_varnelCameraImage || !m_cardValidation)
+        return;
+    if (m_notifier.isLoading()) {
+        Log(QStringLiteral("step three: capture pressed while an upload runs; ignored"));
+        return;
+    }
+    m_notifier.setVarnelCameraImage(*m_varnelCameraImage);
+    const ekyc_sdk::Result<bool> checked = m_cardValidation->detect(*m_varnelCameraImage);
+    if (!checked)
+        Log(QStringLiteral("card check: ") + QString::fromStdString(checked.error()));
+}
+
+void EKycStepThreeCardCamera::OnCardValidationCallback::takePicture(
+    const ekyc_sdk::RgbaImage &image, ekyc_sdk::CardValidationClass cardClass, bool accepted)
+{
+    m_screen.onVerdict(image, cardClass, accepted);
+}
+
+void EKycStepThreeCardCamera::onVerdict(const ekyc_sdk::RgbaImage &image,
+                                        ekyc_sdk::CardValidationClass cardClass, bool accepted)
+{
+    if (image.isEmpty()) {
+        m_services.toasts.showError(isFront() ? QStringLiteral("Take picture failed")
+                                              : QStringLiteral("Looix khi chupj anhr"));
+        return;
+    }
+    if (!accepted) {
+        showError(QString::fromStdString(ekyc_sdk::getMessageFromCardValidationResult(cardClass)));
+        return;
+    }
+    showError(QString());
+    if (isFront())
+        m_services.events.registerEventOnly(QStringLiteral("reg_ekyc_gttt_start"));
+
+    const QPointer<EKycStepThreeCardCamera> self(this);
+    CaptureCameraActions camera;
+    camera.release = [self]() -> QCoro::Task<> { return self ? self->disposeCamera() : nothing(); };
+    camera.restart = [self] {
+        if (self)
+            self->onPushNavigatorBack();
+    };
+    if (isFront())
+        m_notifier.uploadImageFront(toQImage(image), std::move(camera));
+    else
+        m_notifier.uploadImageBack(toQImage(image), std::move(camera));
+}
+
+void EKycStepThreeCardCamera::switchCamera()
+{
+    if (!canSwitchCamera()) {
+        // One camera only: it stays on.
+        Log(QStringLiteral("step three: no other camera to switch to"));
+        return;
+    }
+    if (m_cameraStarting)
+        return;
+    m_isCameraReady = false;
+    emit changed();
+    m_cameraIndex = m_cameraIndex == 0 ? 1 : 0;
+    const CameraDescription camera = m_cameras.at(m_cameraIndex);
+    onNewCameraSelected(camera);
+    if (m_cardValidation)
+        m_cardValidation->changeCamera(sdkCamera(camera));
+}
+
+void EKycStepThreeCardCamera::onBackPressed()
+{
+    disposeCamera();
+    m_notifier.setIsLoading(false);
+    if (isFront())
+        m_notifier.setIsCapturedFrontImage(false);
+    else
+        m_notifier.setIsCapturedBackImage(false);
+    m_services.navigator.popPage();
+}
+
+} // namespace ekyc

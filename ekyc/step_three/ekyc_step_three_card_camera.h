@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ekyc/platform/camera/camera_controller.h"
+#include "ekyc/platform/camera/camera_types.h"
+#include "ekyc_sdk/src/callback/card_validation_callback.h"
+#include "ekyc_sdk/src/card_validation/card_validation.h"
+#include "ekyc_sdk/src/utils/sdk_config.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace ekyc {
+
+class EKycStepThreeNotifier;
+struct Services;
+
+/// The state of one card capture screen: its camera, the latest frame, and the card check that
+/// runs on that frame when the customer presses the capture button.
+class EKycStepThreeCardCamera : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *controller READ controllerObject NOTIFY changed)
+    Q_PROPERTY(bool isCameraReady READ isCameraReady NOTIFY changed)
+    Q_PROPERTY(bool canSwitchCamera READ canSwitchCamera CONSTANT)
+    Q_PROPERTY(int cameraIndex READ cameraIndex NOTIFY changed)
+public:
+    static constexpr double maskLeft = 16;
+    static constexpr double maskTop = 210;
+    static constexpr double maskHeight = 228;
+
+    static constexpr auto noCameraMessage = "Không tìm thấy camera trên thiết bị";
+    static constexpr auto cameraFailedMessage =
+        "Không mở được camera, vui lòng kiểm tra quyền truy cập camera";
+
+    /// Starts the first camera of `cameras` right away.
+    EKycStepThreeCardCamera(const Services &services, EKycStepThreeNotifier &notifier,
+                            QList<CameraDescription> cameras, ekyc_sdk::ValidationStep side,
+                            QObject *parent = nullptr);
+    ~EKycStepThreeCardCamera() override;
+
+    CameraController *controller() const { return m_controller.get(); }
+    bool isCameraReady() const { return m_isCameraReady; }
+    bool canSwitchCamera() const { return m_cameras.size() > 1; }
+    int cameraIndex() const { return m_cameraIndex; }
+    ekyc_sdk::ValidationStep side() const { return m_side; }
+    /// Set up by initVARNELSDK; absent before the first layout.
+    const ekyc_sdk::CardValidation *cardValidation() const { return m_cardValidation.get(); }
+    bool hasFrame() const { return m_varnelCameraImage.has_value(); }
+
+    /// Sets up the card check for a screen of this size; only the first call counts.
+    Q_INVOKABLE void initVARNELSDK(double screenWidth, double screenHeight);
+    /// The capture button: checks the latest frame (nothing before the first one, nothing
+    /// while an upload runs).
+    Q_INVOKABLE void takePicture();
+    /// The other camera, when the device has one.
+    Q_INVOKABLE void switchCamera();
+    /// The back arrow: releases the camera, resets the side's capture state and closes the screen.
+    Q_INVOKABLE void onBackPressed();
+
+    /// (Re)starts the camera; a start already under way makes this do nothing.
+    QCoro::Task<> onNewCameraSelected(CameraDescription camera);
+    /// The restart action handed to the upload: the camera in use, again.
+    void onPushNavigatorBack();
+    /// The release action handed to the upload.
+    QCoro::Task<> disposeCamera();
+
+signals:
+    void changed();
+
+private:
+    /// Receives the card check's verdict for this screen.
+    class OnCardValidationCallback : public ekyc_sdk::CardValidationCallBack
+    {
+    public:
+        explicit OnCardValidationCallback(EKycStepThreeCardCamera &screen)
+            : m_screen(screen)
+        {}
+        void takePicture(const ekyc_sdk::RgbaImage &image, ekyc_sdk::CardValidationClass cardClass,
+                         bool accepted) override;
+
+    private:
+        EKycStepThreeCardCamera &m_screen;
+    };
+
+    QObject *controllerObject() const { return m_controller.get(); }
+    bool isFront() const { return m_side == ekyc_sdk::ValidationStep::CARDFRONT; }
+    void showError(const QString &message);
+    void clearCameraError();
+    void onVerdict(const ekyc_sdk::RgbaImage &image, ekyc_sdk::CardValidationClass cardClass,
+                   bool accepted);
+    static ekyc_sdk::CameraDescription sdkCamera(const CameraDescription &camera);
+
+    const Services &m_services;
+    EKycStepThreeNotifier &m_notifier;
+    const QList<CameraDescription> m_cameras;
+    const ekyc_sdk::ValidationStep m_side;
+    std::unique_ptr<CameraController> m_controller;
+    bool m_isCameraReady = false;
+    int m_cameraIndex = 0;
+    bool m_cameraStarting = false;
+    OnCardValidationCallback m_callback{*this};
+    std::unique_ptr<ekyc_sdk::CardValidation> m_cardValidation;
+    std::optional<ekyc_sdk::CameraImage> m_varnelCameraImage;
+};
+
+} // namespace ekyc

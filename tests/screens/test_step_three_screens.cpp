@@ -1,0 +1,565 @@
+// Step three's identity-card screens inside the real module, with the simulated phone cameras,
+// the real card model and a backend on 127.0.0.1: the introduction, both capture screens with
+// their verdicts and uploads, the reviews, and the liveness instructions.
+#include "screen_harness.h"
+
+#include "ekyc/helpers/app_data.h"
+#include "ekyc/main/state_registry.h"
+#include "ekyc/platform/camera/simulated_camera_controller.h"
+#include "ekyc/platform/camera/simulated_camera_service.h"
+#include "ekyc/platform/navigator.h"
+#include "ekyc/platform/services.h"
+#include "ekyc/step_three/ekyc_step_three_card_camera.h"
+
+#include "sandbox_context.h"
+#include "sandbox_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace ekyc::test {
+namespace {
+
+const QString devConfig = QStringLiteral(R"({"env":"dev"})");
+
+const QByteArray frontAnswer =
+    R"({"status":"SUCCESS","code":"PID-00","message":"","data":{"pid":"079090000001",
+        "name":"Nguyễn Văn Hùng","dob":"12/03/1990","doe":"12/03/2030"}})";
+const QByteArray backAnswer =
+    R"({"status":"SUCCESS","code":"PID-00","message":"","data":{"issueDate":"20/05/2021",
+        "issueLoc":"Cục Cảnh sát quản lý hành chính về trật tự xã hội","type":"chip_back"}})";
+
+/// The sandbox backend in-process on a free port, with one lead that has chosen its account
+/// number and may photograph its card.
+class Sandbox
+{
+public:
+    explicit Sandbox(const QString &dir)
+    {
+        sandbox::SandboxConfig config;
+        config.port = 0;
+        config.dbPath = QDir(dir).filePath(QStringLiteral("sandbox.db")).toStdString();
+        config.log = [](const std::string &) {};
+        server = std::make_unique<sandbox::SandboxServer>(config);
+        server->start();
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
+    QString leadAtStepThree(const std::string &pid, const std::string &phone)
+    {
+        sandbox::SandboxContext &ctx = server->context();
+        const std::lock_guard lock(ctx.mutex);
+        sandbox::Lead lead = ctx.createLead(pid, phone);
+        lead.status = sandbox::lead_status::kConfirmed;
+        lead.lastStep = "2-1";
+        lead.accountType = "PHONE";
+        lead.accountNumber = phone;
+        ctx.save(lead);
+        return QString::fromStdString(ctx.issueToken(lead));
+    }
+    sandbox::Persona persona(const std::string &pid)
+    {
+        return server->context().personas.forPid(pid);
+    }
+
+    std::unique_ptr<sandbox::SandboxServer> server;
+};
+
+class StepThreeScreens : public ::testing::Test
+{
+protected:
+    explicit StepThreeScreens(DesktopPlatform::Os os = DesktopPlatform::Os::Android)
+        : h(devConfig, os)
+    {
+        // The photographs go to a temporary folder of this test's own.
+        m_previousTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+    }
+    ~StepThreeScreens() override
+    {
+        h.module.reset();
+        qputenv("TMPDIR", m_previousTmp);
+    }
+
+    /// The module on the simulated cameras (frames delivered by the test), talking to `backend`.
+    void start(const QString &backend, QSize size = QSize(390, 844))
+    {
+        h.settings.baseUrlDev = backend;
+        h.module = std::make_unique<EKycModule>(
+            ModuleEnvironment{h.host, h.platform, simulated, h.urls}, h.settings);
+        startModule(size);
+    }
+    /// The module on the harness's own camera service, whose cameras never open.
+    void startWithoutWorkingCamera(QList<CameraDescription> cameras)
+    {
+        h.cameras.result.cameras = std::move(cameras);
+        startModule(QSize(390, 844));
+    }
+    void startModule(QSize size)
+    {
+        h.module->navigator().setAnimated(false);
+        const QString next = h.pages.filePath(QStringLiteral("EKycStepThreeLiveness.qml"));
+        QFile file(next);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { objectName: \"livenessStandIn\" }");
+        file.close();
+        h.module->navigator().registerScreen(QStringLiteral("EKycStepThreeLiveness"),
+                                             QUrl::fromLocalFile(next));
+        h.window.resize(size);
+        ASSERT_TRUE(h.start());
+        h.window.resize(size);
+        h.module->services().data.setValue(token);
+        h.events.clear();
+    }
+
+    EKycStepThreeNotifier &state() { return h.module->registry().get<EKycStepThreeNotifier>(); }
+    QQuickItem *item(const QString &name) { return h.find(name); }
+    bool shown(const QString &name)
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+    QString text(const QString &name)
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    void tap(const QString &name)
+    {
+        QQuickItem *found = item(name);
+        ASSERT_TRUE(found) << name.toStdString();
+        h.click(found);
+    }
+    bool open(const QString &screen)
+    {
+        return h.waitUntil([&] {
+            const QObject *top = h.topPage();
+            return top && top->objectName() == screen;
+        });
+    }
+
+    EKycStepThreeCardCamera *cameraOf(const QString &screen)
+    {
+        QQuickItem *page = item(screen);
+        return page ? qobject_cast<EKycStepThreeCardCamera *>(
+                          page->property("camera").value<QObject *>())
+                    : nullptr;
+    }
+    /// Opens a capture screen and waits until its camera shows `scene` and a frame has arrived.
+    bool openCamera(const QString &screen, const QString &scene)
+    {
+        if (!open(screen))
+            return false;
+        return showScene(screen, scene);
+    }
+    bool showScene(const QString &screen, const QString &scene)
+    {
+        simulated.scenes().setScene(scene);
+        EKycStepThreeCardCamera *camera = cameraOf(screen);
+        if (!camera || !h.waitUntil([&] { return camera->isCameraReady(); }))
+            return false;
+        auto *controller = qobject_cast<SimulatedCameraController *>(camera->controller());
+        if (!controller)
+            return false;
+        controller->advanceFrames(1);
+        h.settle();
+        return camera->hasFrame();
+    }
+    /// Scrolls to the end once the page has been laid out.
+    void scrollToEnd(const QString &flickName)
+    {
+        QQuickItem *flick = item(flickName);
+        ASSERT_TRUE(flick) << flickName.toStdString();
+        for (int pass = 0; pass < 3; ++pass) {
+            flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() -
+                                                             flick->height()));
+            // Positioners lay out when the window renders, not in the event loop.
+            h.window.grabWindow();
+            h.settle();
+        }
+    }
+    /// Pictures given as data addresses load off the UI thread; waits until one is shown.
+    bool pictureShown(const QString &name)
+    {
+        return h.waitUntil([&] {
+            QQuickItem *picture = item(name);
+            return picture && picture->property("status").toInt() == 1; // Image.Ready
+        });
+    }
+    QStringList photographsLeft() const
+    {
+        return QDir(temp.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    }
+
+    QTemporaryDir temp;
+    ScreenHarness h;
+    SimulatedCameraService simulated{h.platform, QStringLiteral("empty"), false};
+    QString token = QStringLiteral("JWT");
+
+private:
+    QByteArray m_previousTmp;
+};
+
+TEST_F(StepThreeScreens, IntroductionOpensTheConditionsAndTheFrontCamera)
+{
+    start(h.server.baseUrl());
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThree"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThree")));
+    h.screenshot(QStringLiteral("step-three-introduction"));
+
+    // The link ends the last paragraph of the box that scrolls by itself.
+    scrollToEnd(QStringLiteral("stepThree"));
+    scrollToEnd(QStringLiteral("stepThreeCommitmentsFlick"));
+    h.screenshot(QStringLiteral("step-three-introduction-conditions"));
+    tap(QStringLiteral("stepThreeConditionsLink"));
+    ASSERT_EQ(h.urls.launched.size(), 1);
+    EXPECT_EQ(h.urls.launched.front(), QUrl(h.settings.docPaymentAccountUrl));
+    scrollToEnd(QStringLiteral("stepThree"));
+    tap(QStringLiteral("stepThreeStart"));
+    EXPECT_TRUE(open(QStringLiteral("EKycStepThreeFrontCamera")));
+
+    tap(QStringLiteral("stepThreeFrontBackArrow"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThree")));
+    h.urls.launchable = false;
+    tap(QStringLiteral("stepThreeConditionsLink"));
+    EXPECT_EQ(h.urls.launched.size(), 1);
+    EXPECT_TRUE(
+        h.waitUntil([&] { return h.findText(QStringLiteral("Lỗi không tìm thấy trang web")); }));
+    h.screenshot(QStringLiteral("step-three-introduction-no-browser"));
+    EXPECT_TRUE(h.events.isEmpty());
+}
+
+// Every screen of this step reaches its last control on the smallest phone and the largest.
+TEST_F(StepThreeScreens, EveryScreenScrollsToItsLastControl)
+{
+    start(h.server.baseUrl(), QSize(320, 568));
+    QImage crop(543, 346, QImage::Format_RGBA8888);
+    crop.fill(QColor(0x2E, 0x3A, 0x8C));
+    const QString picture = EKycStepThreeNotifier::imageUrl(crop);
+    const struct
+    {
+        const char *screen;
+        const char *flick;
+        const char *last;
+        QVariantMap arguments;
+    } screens[] = {
+        {"EKycStepThree", "stepThree", "stepThreeStart", {}},
+        {"EKycStepThreeFrontCamera", "stepThreeFrontFlick", "stepThreeFrontCaptureButton", {}},
+        {"EKycStepThreeFrontCameraReview",
+         "stepThreeFrontReview",
+         "stepThreeFrontReviewContinue",
+         {{"name", "Nguyễn Văn Hùng"},
+          {"pid", "079090000001"},
+          {"dob", "12/03/1990"},
+          {"image", picture}}},
+        {"EKycStepThreeBackCameraReview",
+         "stepThreeBackReview",
+         "stepThreeBackReviewContinue",
+         {{"issueDate", "20/05/2021"},
+          {"doe", "12/03/2030"},
+          {"issueLoc", "Cục Cảnh sát quản lý hành chính về trật tự xã hội"},
+          {"image", picture}}},
+        {"EKycStepThreeLivenessInstruction", "livenessInstruction", "livenessInstructionStart", {}},
+    };
+    for (const QSize size : {QSize(320, 568), QSize(390, 844)}) {
+        h.window.resize(size);
+        for (const auto &s : screens) {
+            SCOPED_TRACE(std::string(s.screen) + " at " + std::to_string(size.width()));
+            h.module->navigator().pushScreen(QString::fromLatin1(s.screen), s.arguments);
+            ASSERT_TRUE(open(QString::fromLatin1(s.screen)));
+            h.settle();
+            scrollToEnd(QString::fromLatin1(s.flick));
+            QQuickItem *last = item(QString::fromLatin1(s.last));
+            ASSERT_TRUE(last);
+            const QRectF box = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+            EXPECT_GE(box.top(), 0);
+            EXPECT_LE(box.bottom(), size.height());
+            h.screenshot(QStringLiteral("step-three-%1-%2x%3-end")
+                             .arg(QString::fromLatin1(s.screen))
+                             .arg(size.width())
+                             .arg(size.height()));
+            h.module->navigator().pop();
+            h.settle();
+        }
+    }
+}
+
+struct Persona
+{
+    const char *name;
+    const char *pid;
+    const char *phone;
+    bool expiryRow;
+    DesktopPlatform::Os os;
+};
+
+void PrintTo(const Persona &persona, std::ostream *out)
+{
+    *out << persona.name;
+}
+
+class StepThreeWithSandbox : public StepThreeScreens, public ::testing::WithParamInterface<Persona>
+{};
+
+TEST_P(StepThreeWithSandbox, BothSidesCapturedReviewedAndSent)
+{
+    Sandbox sandbox(temp.path());
+    token = sandbox.leadAtStepThree(GetParam().pid, GetParam().phone);
+    const sandbox::Persona persona = sandbox.persona(GetParam().pid);
+    start(sandbox.baseUrl());
+    const QString shot = QStringLiteral("step-three-%1-").arg(QString::fromLatin1(GetParam().name));
+
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    ASSERT_TRUE(openCamera(QStringLiteral("EKycStepThreeFrontCamera"),
+                           QStringLiteral("card-cccd-front-glare")));
+    EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontFramePicture")));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontError")));
+    EXPECT_EQ(text(QStringLiteral("stepThreeFrontErrorText")),
+              u"Tránh để giấy tờ bị chói sáng hoặc che khuất thông tin");
+    h.screenshot(shot + QStringLiteral("front-glare"));
+
+    ASSERT_TRUE(
+        showScene(QStringLiteral("EKycStepThreeFrontCamera"), QStringLiteral("card-cccd-front")));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCameraReview")));
+    EXPECT_TRUE(pictureShown(QStringLiteral("stepThreeFrontReviewPicture")));
+    h.screenshot(shot + QStringLiteral("front-review"));
+    QQuickItem *review = item(QStringLiteral("EKycStepThreeFrontCameraReview"));
+    EXPECT_EQ(review->property("name").toString().toStdString(), persona.fullName);
+    EXPECT_EQ(review->property("pid").toString().toStdString(), GetParam().pid);
+    EXPECT_EQ(review->property("dob").toString().toStdString(), persona.dob);
+    EXPECT_TRUE(h.findText(QString::fromStdString(persona.fullName)));
+    EXPECT_TRUE(photographsLeft().isEmpty());
+    // The front camera was released for the review.
+    EXPECT_EQ(cameraOf(QStringLiteral("EKycStepThreeFrontCamera"))->controller(), nullptr);
+
+    tap(QStringLiteral("stepThreeFrontReviewContinue"));
+    ASSERT_TRUE(
+        openCamera(QStringLiteral("EKycStepThreeBackCamera"), QStringLiteral("card-cccd-front")));
+    tap(QStringLiteral("stepThreeBackCaptureButton"));
+    EXPECT_EQ(text(QStringLiteral("stepThreeBackErrorText")),
+              u"Hãy sử dụng đúng mặt giấy tờ tùy thân");
+    h.screenshot(shot + QStringLiteral("back-wrong-side"));
+
+    ASSERT_TRUE(
+        showScene(QStringLiteral("EKycStepThreeBackCamera"), QStringLiteral("card-cccd-back")));
+    tap(QStringLiteral("stepThreeBackCaptureButton"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeBackCameraReview")));
+    EXPECT_TRUE(pictureShown(QStringLiteral("stepThreeBackReviewPicture")));
+    h.screenshot(shot + QStringLiteral("back-review"));
+    EXPECT_TRUE(h.findText(QString::fromStdString(persona.issueDate)));
+    EXPECT_TRUE(h.findText(QString::fromStdString(persona.issueLoc)));
+    EXPECT_EQ(h.findText(QStringLiteral("Ngày hết hạn")) != nullptr, GetParam().expiryRow);
+    if (GetParam().expiryRow) {
+        EXPECT_TRUE(h.findText(QString::fromStdString(persona.doe)));
+    }
+    EXPECT_TRUE(photographsLeft().isEmpty());
+
+    tap(QStringLiteral("stepThreeBackReviewContinue"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLivenessInstruction")));
+    h.screenshot(shot + QStringLiteral("liveness-instruction"));
+    tap(QStringLiteral("livenessInstructionStart"));
+    EXPECT_TRUE(h.waitUntil([&] { return item(QStringLiteral("livenessStandIn")); }));
+
+    EXPECT_TRUE(h.waitUntil([&] { return h.events.size() >= 3; }));
+    EXPECT_EQ(h.events, (QStringList{"reg_ekyc_gttt_start", "REGISTER_eKYC_OCR_CMND_F",
+                                     "REGISTER_eKYC_OCR_CMND_B"}));
+    // The module's kept-alive connection would hold the sandbox's stop for its idle time.
+    h.module.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Personas, StepThreeWithSandbox,
+                         ::testing::Values(Persona{"chip-card", "079188001234", "0912345678", true,
+                                                   DesktopPlatform::Os::Android},
+                                           Persona{"old-id", "012345678", "0987654321", false,
+                                                   DesktopPlatform::Os::Android},
+                                           Persona{"chip-card-ios", "079188005678", "0912345679",
+                                                   true, DesktopPlatform::Os::IOS}),
+                         [](const ::testing::TestParamInfo<Persona> &param) {
+                             std::string name;
+                             for (const char c : std::string_view(param.param.name)) {
+                                 if (c != '-')
+                                     name += c;
+                             }
+                             return name;
+                         });
+
+TEST_F(StepThreeScreens, RetakeBringsTheFramePictureBackAndTheCameraOn)
+{
+    start(h.server.baseUrl());
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    ASSERT_TRUE(openCamera(QStringLiteral("EKycStepThreeFrontCamera"),
+                           QStringLiteral("card-chip-front-cut")));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    EXPECT_EQ(text(QStringLiteral("stepThreeFrontErrorText")),
+              u"Vui lòng đưa giấy tờ tùy thân vào khung");
+    h.screenshot(QStringLiteral("step-three-front-cut-edge"));
+
+    h.server.enqueue(ScriptedAnswer::json(200, frontAnswer));
+    ASSERT_TRUE(
+        showScene(QStringLiteral("EKycStepThreeFrontCamera"), QStringLiteral("card-chip-front")));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCameraReview")));
+    tap(QStringLiteral("stepThreeFrontReviewRetake"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCamera")));
+    EXPECT_TRUE(h.waitUntil(
+        [&] { return cameraOf(QStringLiteral("EKycStepThreeFrontCamera"))->isCameraReady(); }));
+    EXPECT_FALSE(shown(QStringLiteral("stepThreeFrontError")));
+    EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontFramePicture")));
+    EXPECT_FALSE(shown(QStringLiteral("stepThreeFrontCapturedPicture")));
+    h.screenshot(QStringLiteral("step-three-front-after-retake"));
+    EXPECT_TRUE(h.waitUntil([&] { return h.events.size() >= 2; }));
+    EXPECT_EQ(h.events, (QStringList{"reg_ekyc_gttt_start", "REGISTER_eKYC_OCR_CMND_F_RETRY"}));
+    EXPECT_TRUE(photographsLeft().isEmpty());
+}
+
+TEST_F(StepThreeScreens, BackendRefusalsKeepTheCustomerOnTheCaptureScreen)
+{
+    start(h.server.baseUrl());
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    ASSERT_TRUE(
+        openCamera(QStringLiteral("EKycStepThreeFrontCamera"), QStringLiteral("card-cmnd-front")));
+    const struct
+    {
+        const char *name;
+        ScriptedAnswer answer;
+        const char *message;
+    } cases[] = {
+        {"fail",
+         ScriptedAnswer::json(
+             200, R"({"status":"FAIL","message":"Ảnh giấy tờ bị mờ, vui lòng chụp lại"})"),
+         "Ảnh giấy tờ bị mờ, vui lòng chụp lại"},
+        {"401",
+         ScriptedAnswer::json(401, R"({"status":"FAIL","message":"Phiên làm việc đã hết hạn"})"),
+         "Phiên làm việc đã hết hạn"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        h.server.enqueue(c.answer);
+        ASSERT_TRUE(showScene(QStringLiteral("EKycStepThreeFrontCamera"),
+                              QStringLiteral("card-cmnd-front")));
+        tap(QStringLiteral("stepThreeFrontCaptureButton"));
+        ASSERT_TRUE(h.waitUntil([&] { return !state().isLoading(); }));
+        h.settle();
+        EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThreeFrontCamera");
+        EXPECT_EQ(text(QStringLiteral("stepThreeFrontErrorText")), QString::fromUtf8(c.message));
+        EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontFramePicture")));
+        EXPECT_TRUE(photographsLeft().isEmpty());
+        h.screenshot(
+            QStringLiteral("step-three-front-backend-%1").arg(QString::fromLatin1(c.name)));
+    }
+}
+
+TEST_F(StepThreeScreens, PressesWhileUploadingSendNothing)
+{
+    start(h.server.baseUrl());
+    h.server.enqueue(ScriptedAnswer::neverAnswer());
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    ASSERT_TRUE(
+        openCamera(QStringLiteral("EKycStepThreeFrontCamera"), QStringLiteral("card-cccd-front")));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 1; }));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    h.settle();
+    EXPECT_EQ(h.server.requests.size(), 1);
+    EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontCaptureBusy")));
+    EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontCapturedPicture")));
+    EXPECT_TRUE(pictureShown(QStringLiteral("stepThreeFrontCapturedPicture")));
+    EXPECT_EQ(h.events, QStringList{"reg_ekyc_gttt_start"});
+    h.screenshot(QStringLiteral("step-three-front-uploading"));
+}
+
+TEST_F(StepThreeScreens, AnAnswerAfterTheBackArrowChangesNothing)
+{
+    start(h.server.baseUrl());
+    h.server.enqueue(ScriptedAnswer::held(frontAnswer));
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThree"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThree")));
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    ASSERT_TRUE(
+        openCamera(QStringLiteral("EKycStepThreeFrontCamera"), QStringLiteral("card-cccd-front")));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 1; }));
+    EXPECT_TRUE(state().isLoading());
+
+    tap(QStringLiteral("stepThreeFrontBackArrow"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThree")));
+    EXPECT_FALSE(state().isLoading());
+    ASSERT_TRUE(h.server.releaseHeld());
+    ASSERT_TRUE(h.waitUntil([&] {
+        return std::any_of(h.log.lines.begin(), h.log.lines.end(), [](const QString &line) {
+            return line.contains(u"came after leaving the capture screen");
+        });
+    }));
+    h.settle();
+    EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThree");
+    EXPECT_EQ(h.module->navigator().depth(), 2);
+    EXPECT_FALSE(state().isLoading());
+    EXPECT_FALSE(state().captureFrontResponseModel().has_value());
+    EXPECT_TRUE(photographsLeft().isEmpty());
+}
+
+TEST_F(StepThreeScreens, NoCameraSaysSoAndCaptureDoesNothing)
+{
+    const struct
+    {
+        const char *name;
+        QList<CameraDescription> cameras;
+        const char *message;
+    } cases[] = {
+        {"none", {}, EKycStepThreeCardCamera::noCameraMessage},
+        {"one that cannot open",
+         {{QStringLiteral("only"), LensDirection::Back, 90}},
+         EKycStepThreeCardCamera::cameraFailedMessage},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenHarness &harness = h;
+        harness.cameras.result.cameras = c.cameras;
+        if (!harness.root)
+            startWithoutWorkingCamera(c.cameras);
+        else
+            harness.module->registry().get<EKycStepOneNotifier>().setCameras(c.cameras);
+        harness.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+        ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCamera")));
+        ASSERT_TRUE(h.waitUntil([&] { return shown(QStringLiteral("stepThreeFrontError")); }));
+        EXPECT_EQ(text(QStringLiteral("stepThreeFrontErrorText")), QString::fromUtf8(c.message));
+        tap(QStringLiteral("stepThreeFrontCaptureButton"));
+        tap(QStringLiteral("stepThreeFrontSwitchCamera"));
+        h.settle();
+        EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThreeFrontCamera");
+        EXPECT_TRUE(h.server.requests.isEmpty());
+        EXPECT_FALSE(state().isLoading());
+        h.screenshot(
+            QStringLiteral("step-three-front-camera-%1")
+                .arg(c.cameras.isEmpty() ? QStringLiteral("none") : QStringLiteral("failed")));
+        tap(QStringLiteral("stepThreeFrontBackArrow"));
+        ASSERT_TRUE(open(QStringLiteral("EKycStepOne")));
+    }
+}
+
+TEST_F(StepThreeScreens, CameraSwitchTurnsToTheOtherCameraAndBack)
+{
+    start(h.server.baseUrl());
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeBackCamera"));
+    ASSERT_TRUE(
+        openCamera(QStringLiteral("EKycStepThreeBackCamera"), QStringLiteral("card-chip-back")));
+    EKycStepThreeCardCamera *camera = cameraOf(QStringLiteral("EKycStepThreeBackCamera"));
+    for (const int expected : {1, 0}) {
+        tap(QStringLiteral("stepThreeBackSwitchCamera"));
+        ASSERT_TRUE(h.waitUntil([&] { return camera->isCameraReady(); }));
+        EXPECT_EQ(camera->cameraIndex(), expected);
+        EXPECT_EQ(camera->controller()->description(),
+                  SimulatedCameraService::cameras().at(expected));
+        EXPECT_EQ(camera->cardValidation()->sdkConfig().camera.sensorOrientation,
+                  SimulatedCameraService::cameras().at(expected).sensorOrientation);
+    }
+    h.screenshot(QStringLiteral("step-three-back-camera"));
+}
+
+} // namespace
+} // namespace ekyc::test
