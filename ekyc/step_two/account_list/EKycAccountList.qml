@@ -135,6 +135,7 @@ Rectangle {
                         Layout.preferredWidth: 64
                         Layout.alignment: Qt.AlignVCenter
                         label: "Chọn"
+                        accessibleName: "Chọn số tài khoản " + row.modelData.accountNumber
                         enabled: table.selecting === ""
                         busy: table.selecting !== ""
                               && table.selecting === row.modelData.accountNumber
