@@ -92,19 +92,21 @@ QQuickItem *UiDriver::findText(const QString &text) const
     });
 }
 
-QQuickItem *UiDriver::findShown(const QString &name) const
+QQuickItem *UiDriver::reachable() const
 {
     // A modal popup takes every tap: only what it shows can be reached.
-    QQuickItem *scope = m_window.contentItem();
     const QList<QQuickItem *> popups = popupItems(m_window);
     for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
-        if ((*it)->parent()->property("modal").toBool()) {
-            scope = *it;
-            break;
-        }
+        if ((*it)->parent()->property("modal").toBool())
+            return *it;
     }
+    return m_window.contentItem();
+}
+
+QQuickItem *UiDriver::findShown(const QString &name) const
+{
     // A label carries the name of the field below it; the field is what a customer reaches.
-    return searchShown(scope, [&](QQuickItem *item) {
+    return searchShown(reachable(), [&](QQuickItem *item) {
         return item->objectName() == name ||
                (accessibleName(item) == name && !isLabel(accessibleRole(item)));
     });
@@ -113,7 +115,7 @@ QQuickItem *UiDriver::findShown(const QString &name) const
 QList<QQuickItem *> UiDriver::findAllShown(const std::function<bool(QQuickItem *)> &match) const
 {
     QList<QQuickItem *> found;
-    searchShown(m_window.contentItem(), [&](QQuickItem *item) {
+    searchShown(reachable(), [&](QQuickItem *item) {
         if (match(item))
             found.append(item);
         return false; // keep walking

@@ -31,7 +31,7 @@ public:
     /// something other than a label. Items of an open modal popup hide the page below it.
     QQuickItem *findShown(const QString &name) const;
 
-    /// Every shown item that `match` accepts, in tree order (popups after the pages).
+    /// Every shown item that `match` accepts and a customer can reach, in tree order.
     QList<QQuickItem *> findAllShown(const std::function<bool(QQuickItem *)> &match) const;
 
     /// What a screen reader announces for the item ("" when it has no accessible name).
@@ -69,6 +69,8 @@ public:
     QQuickWindow &window() { return m_window; }
 
 private:
+    /// The part of the tree taps reach: the top modal popup, else the whole window.
+    QQuickItem *reachable() const;
     void swipe(QPointF from, QPointF to);
 
     QQuickWindow &m_window;
