@@ -104,15 +104,16 @@ int main(int argc, char **argv)
     try {
         sandbox::SandboxServer server(config);
         const int port = server.bind();
-        std::cout << "[ekyc-sandbox] listening on http://" << config.host << ":" << port
-                  << "/ (database " << config.dbPath << ", data " << config.dataDir.string() << ")"
-                  << std::endl;
-        // Written whole under a temporary name, so a reader never sees half a number.
+        // Written whole under a temporary name before the listening line, so a reader who waits for
+        // either never sees half a number.
         if (!portFile.empty()) {
             const std::string partial = portFile + ".partial";
             std::ofstream(partial) << port << "\n";
             std::filesystem::rename(partial, portFile);
         }
+        std::cout << "[ekyc-sandbox] listening on http://" << config.host << ":" << port
+                  << "/ (database " << config.dbPath << ", data " << config.dataDir.string() << ")"
+                  << std::endl;
         std::thread waiter([&server, signals] {
             int received = 0;
             sigwait(&signals, &received);

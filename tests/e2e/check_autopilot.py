@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Runs the autopilot's customers headless on both platforms against a fresh sandbox, through a
+recording proxy, and checks what the host and the backend saw.
+
+- every persona ends where this build ends (stopped at the first screen not built, exit 3);
+- for new-special and otp-retry: the host's events (names and details, in order) and the
+  backend requests (method and path, in order; the sandbox-only outbox reads aside) are the
+  expected ones, and the code was read from the outbox before each confirmation;
+- each screenshot named on a screen line exists.
+
+    check_autopilot.py EKYC_SANDBOX EKYC_HOST WORKDIR
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from recording_proxy import RecordingProxy  # noqa: E402
+
+END_OF_BUILD = "EKycStepThree"
+STOPPED = 3
+
+REGISTER = ("POST", "/user-api/lead-auth/public/api/register")
+CONFIRM = ("POST", "//user-api/lead-auth/public/api/confirmOTP")
+SEARCH = ("POST", "/user-api/lead-auth/private/api/search/special-account")
+SELECT = ("POST", "/user-api/lead-auth/private/api/select/special-account")
+OUTBOX = ("GET", "/sandbox/outbox")
+
+
+def details(*pairs):
+    return {"dataArray": [{key: value} for key, value in pairs]}
+
+
+EXPECTED = {
+    "new-special": {
+        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"],
+        "events": [
+            ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
+            ("REGISTER_eKYC_OTP", details()),
+            ("REGISTER_ESODEP_NUMBER_INPUT",
+             details(("account_type", "lucky_account"), ("account_length", "3-6"))),
+            ("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ",
+             details(("account_type", "esodep"), ("account_length", "3-6"))),
+            ("REGISTER_ESODEP_CHOOSE_ACCOUNT", details(("luckyaccount_paid", "yes"))),
+        ],
+        "requests": [REGISTER, OUTBOX, CONFIRM, SEARCH, SELECT],
+    },
+    "otp-retry": {
+        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"],
+        "events": [
+            ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
+            ("REGISTER_eKYC_OTP", details()),
+            ("REGISTER_ESODEP_NUMBER_INPUT",
+             details(("account_type", "lucky_account"), ("account_length", "10"))),
+            ("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ",
+             details(("account_type", "Phonenumber"), ("account_length", "10"))),
+        ],
+        # The refused code, the resend (a second registration), then the right code.
+        "requests": [REGISTER, OUTBOX, CONFIRM, OUTBOX, REGISTER, OUTBOX, CONFIRM, SELECT],
+    },
+}
+OTHERS = ["new-phone", "new-decline", "lead02", "returning"]
+
+
+def start_sandbox(sandbox, workdir):
+    port_file = os.path.join(workdir, "sandbox.port")
+    if os.path.exists(port_file):
+        os.remove(port_file)
+    process = subprocess.Popen([sandbox, "--port", "0", "--port-file", port_file, "--db", ":memory:"],
+                               stdout=subprocess.PIPE, text=True)
+    # The first line says where it listens; the port file is written before it.
+    first = process.stdout.readline()
+    if "listening on http://127.0.0.1:" not in first:
+        process.kill()
+        raise SystemExit("the sandbox did not start: %r" % first)
+    with open(port_file) as f:
+        port = int(f.read().strip())
+    if ":%d/" % port not in first:
+        raise SystemExit("port file says %d, the sandbox says %r" % (port, first))
+    return process, port
+
+
+def collapse_outbox(requests):
+    """Consecutive outbox reads are one look at the phone (it may look again while waiting)."""
+    out = []
+    for request in requests:
+        if request == OUTBOX and out and out[-1] == OUTBOX:
+            continue
+        out.append(request)
+    return out
+
+
+def run(host, proxy_port, persona, platform, workdir):
+    shots = os.path.join(workdir, "%s-%s" % (persona, platform))
+    shutil.rmtree(shots, ignore_errors=True)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software")
+    done = subprocess.run([host, "--autopilot", persona, "--platform", platform, "--backend",
+                           "http://127.0.0.1:%d/" % proxy_port, "--screenshots", shots],
+                          env=env, capture_output=True, text=True, timeout=180)
+    lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
+    where = "%s on %s" % (persona, platform)
+    if not lines or "autopilot" not in lines[-1]:
+        raise SystemExit("%s: no summary line (exit %d)\n%s" % (where, done.returncode, done.stderr[-3000:]))
+    summary = lines[-1]
+    if done.returncode != STOPPED or summary["result"] != "stopped" or summary["screen"] != END_OF_BUILD:
+        raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, done.returncode,
+                                                             done.stderr[-3000:]))
+    for line in lines:
+        if line.get("type") == "screen" and not os.path.isfile(os.path.join(shots, line["file"])):
+            raise SystemExit("%s: screenshot %s missing" % (where, line["file"]))
+    events = [(line["name"], line["data"]) for line in lines if line.get("type") == "event"]
+    return summary, events
+
+
+def main(sandbox, host, workdir):
+    os.makedirs(workdir, exist_ok=True)
+    server, port = start_sandbox(sandbox, workdir)
+    proxy = RecordingProxy("127.0.0.1", port)
+    try:
+        for platform in ("android", "ios"):
+            for persona, expected in EXPECTED.items():
+                proxy.take()
+                summary, events = run(host, proxy.port, persona, platform, workdir)
+                requests = collapse_outbox([(r["method"], r["path"].split("?")[0]) for r in proxy.take()])
+                where = "%s on %s" % (persona, platform)
+                if summary["screens"] != expected["screens"]:
+                    raise SystemExit("%s: screens %s, expected %s" % (where, summary["screens"],
+                                                                      expected["screens"]))
+                if events != expected["events"]:
+                    raise SystemExit("%s: events\n  %s\nexpected\n  %s" % (where, events, expected["events"]))
+                if requests != expected["requests"]:
+                    raise SystemExit("%s: requests\n  %s\nexpected\n  %s" % (where, requests,
+                                                                             expected["requests"]))
+            for persona in OTHERS:
+                run(host, proxy.port, persona, platform, workdir)
+    finally:
+        proxy.close()
+        server.terminate()
+        server.wait(timeout=30)
+    print("autopilot ok: %d personas on android and ios" % (len(EXPECTED) + len(OTHERS)))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        raise SystemExit(__doc__)
+    main(*sys.argv[1:])
