@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
+#include <QtQuickTest/quicktest.h>
 
 namespace ekyc {
 namespace {
@@ -143,8 +145,16 @@ QList<QObject *> UiDriver::openPopups() const
     return popups;
 }
 
+void UiDriver::settleLayout()
+{
+    // Positioners and layouts place their children when the window polishes, before its next
+    // frame: until then an item may still sit where it was created.
+    waitUntil([this] { return !QQuickTest::qIsPolishScheduled(&m_window); }, 5000);
+}
+
 bool UiDriver::scrollIntoView(QQuickItem *item)
 {
+    settleLayout();
     const QRectF window(QPointF(0, 0), QSizeF(m_window.width(), m_window.height()));
     for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
         if (!view->inherits("QQuickFlickable"))
@@ -166,6 +176,7 @@ bool UiDriver::scrollIntoView(QQuickItem *item)
             const QPointF middle = port.center();
             swipe(middle - QPointF(0, finger / 2), middle + QPointF(0, finger / 2));
             waitUntil([view] { return !view->property("moving").toBool(); }, 3000);
+            settleLayout();
             if (view->property("contentY").toReal() == before)
                 break; // at the end of what the view can show
         }
@@ -233,10 +244,14 @@ void UiDriver::settle()
 bool UiDriver::waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    // Wakes the blocked wait now and then, so the deadline holds when nothing else happens.
+    // (processEvents with a time limit never blocks: it would spin for the whole wait.)
+    QTimer wake;
+    wake.start(20);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -244,6 +259,7 @@ bool UiDriver::waitUntil(const std::function<bool()> &done, int timeoutMs)
 QImage UiDriver::grab()
 {
     settle();
+    settleLayout();
     return m_window.grabWindow();
 }
 

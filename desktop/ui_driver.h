@@ -56,6 +56,8 @@ public:
 
     /// Lets posted events and bindings run once.
     void settle();
+    /// Waits until the window has placed its items (positioners and layouts run when it polishes).
+    void settleLayout();
     /// Runs the event loop until `done` holds; false once `timeoutMs` has passed.
     bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
 

@@ -63,11 +63,15 @@ int Autopilot::run()
         exitCode = exitStopped;
     } catch (const AutopilotFailure &failure) {
         summary["result"] = "failed";
-        summary["screen"] = m_customer.currentScreen().toStdString();
+        summary["screen"] = m_customer.currentPage().toStdString();
         details = {{"expected", failure.expected.toStdString()},
                    {"seen", failure.seen.toStdString()}};
         exitCode = exitFailed;
     }
+    // Events go to the host without being awaited, a few loop turns after what sent them; they
+    // are printed before the summary line however loaded the machine is.
+    for (int turn = 0; turn < 10; ++turn)
+        m_ui.settle();
     Json screens = Json::array();
     for (const QString &screen : m_customer.screens())
         screens.push_back(screen.toStdString());

@@ -58,8 +58,11 @@ AutopilotCustomer::AutopilotCustomer(Setup setup)
 QString AutopilotCustomer::currentScreen() const
 {
     const QList<QObject *> popups = m_ui.openPopups();
-    if (!popups.isEmpty())
-        return popupName(popups.last());
+    return popups.isEmpty() ? currentPage() : popupName(popups.last());
+}
+
+QString AutopilotCustomer::currentPage() const
+{
     const QObject *page = m_ui.topPage();
     return page ? page->objectName() : QString();
 }
@@ -76,8 +79,7 @@ QString AutopilotCustomer::describePopups() const
             seen.append((isDialog(popup) ? QStringLiteral("dialog ") : QStringLiteral("popup ")) +
                         popup->objectName());
     }
-    const QObject *page = m_ui.topPage();
-    seen.prepend(QStringLiteral("screen ") + (page ? page->objectName() : QStringLiteral("none")));
+    seen.prepend(QStringLiteral("screen ") + currentPage());
     return seen.join(QStringLiteral(", "));
 }
 
@@ -100,19 +102,17 @@ void AutopilotCustomer::waitFor(const QString &expected, const std::function<boo
                                 const QString &allowedPopup)
 {
     QString problem;
-    const bool reached =
-        m_ui.waitUntil([&] { return done() || blocked(allowedPopup, &problem); }, waitMs);
-    if (reached && done())
+    m_ui.waitUntil([&] { return done() || blocked(allowedPopup, &problem); }, waitMs);
+    if (done())
         return;
-    failOrStop(expected, reached, problem);
+    failOrStop(expected, problem);
 }
 
-void AutopilotCustomer::failOrStop(const QString &expected, bool blockedEarly,
-                                   const QString &problem) const
+void AutopilotCustomer::failOrStop(const QString &expected, const QString &problem) const
 {
     if (!m_missing.isEmpty()) {
         const QString missing = *m_missing.begin();
-        if (expected == QStringLiteral("screen ") + missing || !blockedEarly)
+        if (expected == QStringLiteral("screen ") + missing)
             throw AutopilotStop{missing};
         throw AutopilotFailure{expected, QStringLiteral("the module asked for the screen ") +
                                              missing + QStringLiteral(", not in this build")};
@@ -126,6 +126,7 @@ void AutopilotCustomer::expectScreen(const QString &name)
         const QObject *page = m_ui.topPage();
         return page && page->objectName() == name && m_ui.openPopups().isEmpty();
     });
+    m_acknowledgedPopup.clear();
     if (m_screens.isEmpty() || m_screens.last() != name)
         m_screens.append(name);
 }
@@ -139,11 +140,15 @@ void AutopilotCustomer::expectPopup(const QString &name)
             return !popups.isEmpty() && popupName(popups.last()) == name;
         },
         name);
+    m_acknowledgedPopup = name;
 }
 
 void AutopilotCustomer::expectNoPopup()
 {
-    waitFor(QStringLiteral("no popup"), [&] { return m_ui.openPopups().isEmpty(); });
+    waitFor(
+        QStringLiteral("no popup"), [&] { return m_ui.openPopups().isEmpty(); },
+        m_acknowledgedPopup);
+    m_acknowledgedPopup.clear();
 }
 
 QString AutopilotCustomer::expectToast(bool error)
@@ -199,10 +204,9 @@ void AutopilotCustomer::shot(const QString &state)
 QQuickItem *AutopilotCustomer::waitForItem(const QString &name)
 {
     QQuickItem *item = nullptr;
-    const QList<QObject *> popups = m_ui.openPopups();
     waitFor(
         name, [&] { return (item = m_ui.findShown(name)) != nullptr && item->isEnabled(); },
-        popups.isEmpty() ? QString() : popupName(popups.last()));
+        m_acknowledgedPopup);
     return item;
 }
 
@@ -283,7 +287,7 @@ QString AutopilotCustomer::newestOtp(const QString &phone, int known)
             return codes.last();
         QString problem;
         if (m_ui.waitUntil([&] { return blocked(QString(), &problem); }, outboxLookMs))
-            failOrStop(expected, true, problem);
+            failOrStop(expected, problem);
     }
     throw AutopilotFailure{expected, QStringLiteral("none within the wait")};
 }

@@ -48,7 +48,7 @@ public:
     /// Waits for the named page to be on top. Stops when the module asked for a screen this build
     /// does not have (this one or another).
     void expectScreen(const QString &name);
-    /// Waits for the named dialog or sheet to open.
+    /// Waits for the named dialog or sheet to open; the following actions take place on it.
     void expectPopup(const QString &name);
     /// Waits until no dialog, sheet or toast is shown.
     void expectNoPopup();
@@ -85,6 +85,8 @@ public:
 
     /// The page or popup the customer sees now.
     QString currentScreen() const;
+    /// The page on top, whatever popup covers it.
+    QString currentPage() const;
     /// The pages passed, in order.
     const QStringList &screens() const { return m_screens; }
 
@@ -97,9 +99,9 @@ private:
     /// Whether something stands in the way: a missing screen, an error toast or a dialog other
     /// than `allowedPopup` (then described in `problem`).
     bool blocked(const QString &allowedPopup, QString *problem) const;
-    /// Throws the stop or the failure a blocked or timed-out wait ends in.
-    [[noreturn]] void failOrStop(const QString &expected, bool blockedEarly,
-                                 const QString &problem) const;
+    /// Throws the stop (the missing screen is the one expected) or the failure a blocked or
+    /// timed-out wait ends in.
+    [[noreturn]] void failOrStop(const QString &expected, const QString &problem) const;
     QStringList outboxCodes(const QString &phone);
     QString describePopups() const;
 
@@ -110,5 +112,7 @@ private:
     QNetworkAccessManager m_network;
     QSet<QString> m_missing;
     QStringList m_screens;
+    /// The dialog or sheet the persona expected and now acts on; waits do not fail on it.
+    QString m_acknowledgedPopup;
     int m_shots = 0;
 };

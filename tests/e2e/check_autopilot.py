@@ -6,7 +6,9 @@ recording proxy, and checks what the host and the backend saw.
 - for new-special and otp-retry: the host's events (names and details, in order) and the
   backend requests (method and path, in order; the sandbox-only outbox reads aside) are the
   expected ones, and the code was read from the outbox before each confirmation;
-- each screenshot named on a screen line exists.
+- each screenshot named on a screen line exists;
+- a backend that refuses the registration (every path unknown) ends the run "failed" at once,
+  with exit 1, the screen, what was expected and the error toast seen.
 
     check_autopilot.py EKYC_SANDBOX EKYC_HOST WORKDIR
 """
@@ -22,6 +24,7 @@ from recording_proxy import RecordingProxy  # noqa: E402
 
 END_OF_BUILD = "EKycStepThree"
 STOPPED = 3
+FAILED = 1
 
 REGISTER = ("POST", "/user-api/lead-auth/public/api/register")
 CONFIRM = ("POST", "//user-api/lead-auth/public/api/confirmOTP")
@@ -93,21 +96,28 @@ def collapse_outbox(requests):
     return out
 
 
-def run(host, proxy_port, persona, platform, workdir):
-    shots = os.path.join(workdir, "%s-%s" % (persona, platform))
+def autopilot(host, backend, persona, platform, shots):
+    """Runs the host's autopilot; returns its exit code, its JSON lines and its log."""
     shutil.rmtree(shots, ignore_errors=True)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software")
     done = subprocess.run([host, "--autopilot", persona, "--platform", platform, "--backend",
-                           "http://127.0.0.1:%d/" % proxy_port, "--screenshots", shots],
+                           backend, "--screenshots", shots],
                           env=env, capture_output=True, text=True, timeout=180)
     lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
-    where = "%s on %s" % (persona, platform)
     if not lines or "autopilot" not in lines[-1]:
-        raise SystemExit("%s: no summary line (exit %d)\n%s" % (where, done.returncode, done.stderr[-3000:]))
+        raise SystemExit("%s on %s: no summary line (exit %d)\n%s"
+                         % (persona, platform, done.returncode, done.stderr[-3000:]))
+    return done.returncode, lines, done.stderr
+
+
+def run(host, proxy_port, persona, platform, workdir):
+    shots = os.path.join(workdir, "%s-%s" % (persona, platform))
+    returncode, lines, log = autopilot(host, "http://127.0.0.1:%d/" % proxy_port, persona,
+                                       platform, shots)
+    where = "%s on %s" % (persona, platform)
     summary = lines[-1]
-    if done.returncode != STOPPED or summary["result"] != "stopped" or summary["screen"] != END_OF_BUILD:
-        raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, done.returncode,
-                                                             done.stderr[-3000:]))
+    if returncode != STOPPED or summary["result"] != "stopped" or summary["screen"] != END_OF_BUILD:
+        raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, returncode, log[-3000:]))
     for line in lines:
         if line.get("type") == "screen" and not os.path.isfile(os.path.join(shots, line["file"])):
             raise SystemExit("%s: screenshot %s missing" % (where, line["file"]))
@@ -136,6 +146,12 @@ def main(sandbox, host, workdir):
                                                                              expected["requests"]))
             for persona in OTHERS:
                 run(host, proxy.port, persona, platform, workdir)
+        returncode, lines, _ = autopilot(host, "http://127.0.0.1:%d/nowhere/" % port, "new-phone",
+                                         "android", os.path.join(workdir, "refused"))
+        summary = lines[-1]
+        if (returncode != FAILED or summary["result"] != "failed" or summary["screen"] != "EKycStepOne"
+                or summary["expected"] != "screen EKycOtp" or "error toast" not in summary["seen"]):
+            raise SystemExit("a refused registration ended %s with exit %d" % (summary, returncode))
     finally:
         proxy.close()
         server.terminate()
