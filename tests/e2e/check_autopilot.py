@@ -5,7 +5,8 @@ recording proxy, and checks what the host and the backend saw.
 - every persona ends where this build ends (stopped at the first screen not built, exit 3);
 - for new-special and otp-retry: the host's events (names and details, in order) and the
   backend requests (method and path, in order; the sandbox-only outbox reads aside) are the
-  expected ones, and the code was read from the outbox before each confirmation;
+  expected ones, and a code was read from the outbox after the latest code was sent and before
+  each confirmation;
 - each screenshot named on a screen line exists;
 - a backend that refuses the registration (every path unknown) ends the run "failed" at once,
   with exit 1, the screen, what was expected and the error toast seen.
@@ -49,7 +50,7 @@ EXPECTED = {
              details(("account_type", "esodep"), ("account_length", "3-6"))),
             ("REGISTER_ESODEP_CHOOSE_ACCOUNT", details(("luckyaccount_paid", "yes"))),
         ],
-        "requests": [REGISTER, OUTBOX, CONFIRM, SEARCH, SELECT],
+        "requests": [REGISTER, CONFIRM, SEARCH, SELECT],
     },
     "otp-retry": {
         "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"],
@@ -62,7 +63,7 @@ EXPECTED = {
              details(("account_type", "Phonenumber"), ("account_length", "10"))),
         ],
         # The refused code, the resend (a second registration), then the right code.
-        "requests": [REGISTER, OUTBOX, CONFIRM, OUTBOX, REGISTER, OUTBOX, CONFIRM, SELECT],
+        "requests": [REGISTER, CONFIRM, REGISTER, CONFIRM, SELECT],
     },
 }
 OTHERS = ["new-phone", "new-decline", "lead02", "returning"]
@@ -86,14 +87,18 @@ def start_sandbox(sandbox, workdir):
     return process, port
 
 
-def collapse_outbox(requests):
-    """Consecutive outbox reads are one look at the phone (it may look again while waiting)."""
-    out = []
+def check_code_reads(where, requests):
+    """Each confirmation follows a look at the outbox made after the latest code was sent (the
+    customer may look several times while a code is on its way)."""
+    read_since_sent = False
     for request in requests:
-        if request == OUTBOX and out and out[-1] == OUTBOX:
-            continue
-        out.append(request)
-    return out
+        if request == REGISTER:
+            read_since_sent = False
+        elif request == OUTBOX:
+            read_since_sent = True
+        elif request == CONFIRM and not read_since_sent:
+            raise SystemExit("%s: a code confirmed without reading the outbox after it was sent: %s"
+                             % (where, requests))
 
 
 def autopilot(host, backend, persona, platform, shots):
@@ -134,8 +139,10 @@ def main(sandbox, host, workdir):
             for persona, expected in EXPECTED.items():
                 proxy.take()
                 summary, events = run(host, proxy.port, persona, platform, workdir)
-                requests = collapse_outbox([(r["method"], r["path"].split("?")[0]) for r in proxy.take()])
+                seen = [(r["method"], r["path"].split("?")[0]) for r in proxy.take()]
                 where = "%s on %s" % (persona, platform)
+                check_code_reads(where, seen)
+                requests = [request for request in seen if request != OUTBOX]
                 if summary["screens"] != expected["screens"]:
                     raise SystemExit("%s: screens %s, expected %s" % (where, summary["screens"],
                                                                       expected["screens"]))

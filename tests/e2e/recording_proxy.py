@@ -1,5 +1,6 @@
 """A recording HTTP proxy for the host's backend: forwards every request unchanged to the sandbox
-and keeps its request line, its headers in wire order and its body, in arrival order.
+and keeps its request line, its headers in wire order and its body. Requests are forwarded one
+at a time, so the record's order is the order the sandbox handled them in.
 
     proxy = RecordingProxy("127.0.0.1", sandbox_port)   # listens on a free port
     ... ekyc-host --backend http://127.0.0.1:%d/ % proxy.port ...
@@ -31,14 +32,15 @@ class RecordingProxy:
                 with proxy._lock:
                     proxy.requests.append({"method": self.command, "path": target,
                                            "headers": list(self.headers.items()), "body": body})
-                upstream = http.client.HTTPConnection(upstream_host, upstream_port, timeout=30)
-                upstream.putrequest(self.command, target, skip_host=True,
-                                    skip_accept_encoding=True)
-                for name, value in self.headers.items():
-                    upstream.putheader(name, value)
-                upstream.endheaders(body)
-                answer = upstream.getresponse()
-                payload = answer.read()
+                    upstream = http.client.HTTPConnection(upstream_host, upstream_port, timeout=30)
+                    upstream.putrequest(self.command, target, skip_host=True,
+                                        skip_accept_encoding=True)
+                    for name, value in self.headers.items():
+                        upstream.putheader(name, value)
+                    upstream.endheaders(body)
+                    answer = upstream.getresponse()
+                    payload = answer.read()
+                    upstream.close()
                 self.send_response_only(answer.status, answer.reason)
                 for name, value in answer.getheaders():
                     if name.lower() not in ("content-length", "connection", "transfer-encoding"):
@@ -46,7 +48,6 @@ class RecordingProxy:
                 self.send_header("Content-Length", str(len(payload)))
                 self.end_headers()
                 self.wfile.write(payload)
-                upstream.close()
 
             do_GET = do_POST = do_PUT = do_DELETE = _forward
 
