@@ -80,10 +80,14 @@ def start_sandbox(sandbox, workdir):
     if "listening on http://127.0.0.1:" not in first:
         process.kill()
         raise SystemExit("the sandbox did not start: %r" % first)
-    with open(port_file) as f:
-        port = int(f.read().strip())
-    if ":%d/" % port not in first:
-        raise SystemExit("port file says %d, the sandbox says %r" % (port, first))
+    try:
+        with open(port_file) as f:
+            port = int(f.read().strip())
+        if ":%d/" % port not in first:
+            raise SystemExit("port file says %d, the sandbox says %r" % (port, first))
+    except BaseException:
+        process.kill()
+        raise
     return process, port
 
 
