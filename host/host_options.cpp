@@ -161,12 +161,13 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
         }
     }
     if (parser.isSet(backend)) {
-        // Paths are appended to the base, so it names a folder and ends with a slash.
+        // Paths are appended to the base, so it names a folder and ends with a slash. The module
+        // logs every request's address, so the URL may carry no user name or password.
         QUrl url(parser.value(backend), QUrl::StrictMode);
         if (!url.isValid() || url.host().isEmpty() ||
             (url.scheme() != u"http" && url.scheme() != u"https") || url.hasQuery() ||
-            url.hasFragment()) {
-            *error = QStringLiteral("--backend takes an http or https URL");
+            url.hasFragment() || !url.userInfo().isEmpty()) {
+            *error = QStringLiteral("--backend takes an http or https URL without user or query");
             return std::nullopt;
         }
         if (!url.path().endsWith(u'/'))
