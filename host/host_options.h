@@ -26,6 +26,11 @@ struct HostOptions
     /// and the back camera otherwise, as the liveness and capture screens do.
     int probeCamera = -1;
     int recordMs = 0;
+    /// Replaces the development base URL ("" keeps the build's).
+    QString backendUrl;
+    /// The persona the autopilot plays ("" runs no autopilot) and where its pictures go.
+    QString autopilot;
+    QString screenshotsDir;
 
     /// The built-in configuration: development backend, a partner code and the bank's red.
     static QString defaultConfigJson();

@@ -175,6 +175,7 @@ Rectangle {
                         Layout.preferredWidth: table.buttonWidth
                         Layout.alignment: Qt.AlignVCenter
                         label: "Chọn"
+                        accessibleName: "Chọn số tài khoản " + row.modelData.accountNumber
                         enabled: table.selecting === ""
                         busy: table.selecting !== ""
                               && table.selecting === row.modelData.accountNumber

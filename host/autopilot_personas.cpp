@@ -1,0 +1,222 @@
+// The autopilot's customers. Each one passes the screens of this build as far as its story
+// goes; the sandbox's fixtures (sandbox/README.md) give the returning and LEAD-02 customers.
+#include "autopilot_personas.h"
+
+#include "autopilot_customer.h"
+
+#include <QQuickItem>
+#include <QRandomGenerator>
+
+namespace {
+
+// New customers get a fresh phone and identity number each run, so a kept sandbox database
+// treats them as new. The sandbox's own personas use 09… phones and 0790900000… numbers.
+QString digits(int count)
+{
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QChar(u'0' + QRandomGenerator::global()->bounded(10));
+    return out;
+}
+
+QString newPhone()
+{
+    return QStringLiteral("08") + digits(8);
+}
+
+QString newIdNumber()
+{
+    return QStringLiteral("001") + digits(9);
+}
+
+void register_(AutopilotCustomer &c, const QString &phone, const QString &idNumber)
+{
+    c.expectScreen(QStringLiteral("EKycStepOne"));
+    c.shot(QStringLiteral("step-one-empty"));
+    c.typeInto(QStringLiteral("Nhập số điện thoại"), phone);
+    c.typeInto(QStringLiteral("Nhập số CMND / CCCD"), idNumber);
+    c.shot(QStringLiteral("step-one-filled"));
+    c.tap(QStringLiteral("stepOneSubmit"));
+}
+
+void enterCode(AutopilotCustomer &c, const QString &code)
+{
+    c.typeInto(QStringLiteral("Ô mã OTP 1"), code);
+}
+
+/// Reads the code from the phone, types it into the boxes and goes on.
+void confirmCode(AutopilotCustomer &c, const QString &phone)
+{
+    c.expectScreen(QStringLiteral("EKycOtp"));
+    const QString code = c.newestOtp(phone);
+    c.shot(QStringLiteral("otp-empty"));
+    enterCode(c, code);
+    c.shot(QStringLiteral("otp-filled"));
+    c.tap(QStringLiteral("otpContinue"));
+}
+
+void choosePhoneAsAccount(AutopilotCustomer &c)
+{
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.shot(QStringLiteral("step-two"));
+    c.tap(QStringLiteral("stepTwoSubmit"));
+}
+
+/// Searches numbers ending in a few random digits and looks at the table.
+void searchTail(AutopilotCustomer &c)
+{
+    c.tap(QStringLiteral("Chọn đuôi số tài khoản mong muốn"));
+    c.typeInto(QStringLiteral("Đuôi số tài khoản mong muốn"), digits(4));
+    c.shot(QStringLiteral("step-two-tail"));
+    c.tap(QStringLiteral("stepTwoSubmit"));
+    c.scrollTo(QStringLiteral("ekycAccountList"));
+    c.shot(QStringLiteral("step-two-results"));
+}
+
+/// The first offered number that costs a fee (a free one shows "Miễn phí").
+QString firstPaidNumber(AutopilotCustomer &c)
+{
+    const QString rowPrefix = QStringLiteral("ekycAccountRow");
+    for (QQuickItem *row : c.shownWithPrefix(rowPrefix)) {
+        bool paid = false;
+        for (QQuickItem *cell : row->findChildren<QQuickItem *>()) {
+            if (cell->objectName() == u"ekycAccountFee")
+                paid = cell->property("text").toString() != u"Miễn phí";
+        }
+        if (paid)
+            return row->objectName().mid(rowPrefix.size());
+    }
+    throw AutopilotFailure{QStringLiteral("a special number with a fee"),
+                           QStringLiteral("only free numbers in the table")};
+}
+
+void reachStepThree(AutopilotCustomer &c)
+{
+    c.expectScreen(QStringLiteral("EKycStepThree"));
+}
+
+void newPhonePersona(AutopilotCustomer &c)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    confirmCode(c, phone);
+    choosePhoneAsAccount(c);
+    reachStepThree(c);
+}
+
+void newSpecialPersona(AutopilotCustomer &c)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    confirmCode(c, phone);
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.shot(QStringLiteral("step-two"));
+    c.tap(QStringLiteral("Chi tiết biểu phí"));
+    c.expectPopup(QStringLiteral("FeeDetailModal"));
+    c.shot(QStringLiteral("fee-sheet"));
+    c.tap(QStringLiteral("feeDetailClose"));
+    c.expectNoPopup();
+    searchTail(c);
+    c.tap(QStringLiteral("Chọn số tài khoản ") + firstPaidNumber(c));
+    reachStepThree(c);
+}
+
+void newDeclinePersona(AutopilotCustomer &c)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    confirmCode(c, phone);
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.shot(QStringLiteral("step-two"));
+    searchTail(c);
+    c.tap(QStringLiteral("Tôi không muốn sử dụng số đẹp"));
+    reachStepThree(c);
+}
+
+void lead02Persona(AutopilotCustomer &c)
+{
+    // He registers, goes back from the code screen and registers again with another phone: the
+    // sandbox then knows his identity number with the first one. A fresh identity each run keeps
+    // the story the same on a kept database (the sandbox's own 079090000002 answers LEAD-02 only
+    // until a run has moved that lead on).
+    const QString idNumber = newIdNumber();
+    register_(c, newPhone(), idNumber);
+    c.expectScreen(QStringLiteral("EKycOtp"));
+    c.tap(QStringLiteral("otpBack"));
+    c.expectScreen(QStringLiteral("EKycStepOne"));
+    const QString phone = newPhone();
+    c.replaceText(QStringLiteral("Nhập số điện thoại"), phone);
+    c.shot(QStringLiteral("step-one-new-phone"));
+    c.tap(QStringLiteral("stepOneSubmit"));
+    c.expectPopup(QStringLiteral("alert_dialog_lead_02"));
+    c.shot(QStringLiteral("lead-02-dialog"));
+    c.tap(QStringLiteral("Sử dụng SĐT mới"));
+    confirmCode(c, phone);
+    choosePhoneAsAccount(c);
+    reachStepThree(c);
+}
+
+void otpRetryPersona(AutopilotCustomer &c)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    c.expectScreen(QStringLiteral("EKycOtp"));
+    const QString code = c.newestOtp(phone);
+    c.shot(QStringLiteral("otp-empty"));
+    // One digit off: the sandbox refuses it.
+    QString wrong = code;
+    wrong[5] = QChar(u'0' + (code[5].unicode() - u'0' + 1) % 10);
+    enterCode(c, wrong);
+    c.tap(QStringLiteral("otpContinue"));
+    c.expectToast(true);
+    c.shot(QStringLiteral("otp-refused"));
+    c.dismissToast();
+    // The resend link works once the code has expired.
+    const int sent = c.otpCount(phone);
+    c.waitForCountdownEnd();
+    c.shot(QStringLiteral("otp-expired"));
+    c.tap(QStringLiteral("Gửi lại mã OTP"));
+    const QString resent = c.newestOtp(phone, sent);
+    enterCode(c, resent);
+    c.shot(QStringLiteral("otp-filled"));
+    c.tap(QStringLiteral("otpContinue"));
+    choosePhoneAsAccount(c);
+    reachStepThree(c);
+}
+
+void returningPersona(AutopilotCustomer &c)
+{
+    // The sandbox's customer who already passed step two (last step "3-1").
+    const QString phone = QStringLiteral("0908000008");
+    register_(c, phone, QStringLiteral("079090000008"));
+    confirmCode(c, phone);
+    reachStepThree(c);
+}
+
+const AutopilotPersona personas[] = {
+    {QStringLiteral("new-phone"), newPhonePersona},
+    {QStringLiteral("new-special"), newSpecialPersona},
+    {QStringLiteral("new-decline"), newDeclinePersona},
+    {QStringLiteral("lead02"), lead02Persona},
+    {QStringLiteral("otp-retry"), otpRetryPersona},
+    {QStringLiteral("returning"), returningPersona},
+};
+
+} // namespace
+
+QStringList AutopilotPersona::names()
+{
+    QStringList out;
+    for (const AutopilotPersona &persona : personas)
+        out.append(persona.name);
+    return out;
+}
+
+AutopilotPersona AutopilotPersona::find(const QString &name)
+{
+    for (const AutopilotPersona &persona : personas) {
+        if (persona.name == name)
+            return persona;
+    }
+    return {name, {}};
+}
