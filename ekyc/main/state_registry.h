@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc/step_four/ekyc_step_four_notifier.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
 #include "ekyc/step_two/ekyc_step_two_notifier.h"
 #include "ekyc/step_two/fee_modal/fee_detail_modal_notifier.h"
@@ -78,8 +79,9 @@ private:
 
 /// The module's state holders, in the order they are registered. Each holder is constructed as
 /// `Holder(const Services &, StateRegistry &)`; the steps add theirs here as they are built.
-class StateRegistry : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier,
-                                                FeeDetailModalNotifier, EKycStepTwoNotifier>
+class StateRegistry
+    : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier, FeeDetailModalNotifier,
+                                EKycStepTwoNotifier, EKycStepFourNotifier>
 {
 public:
     using BasicStateRegistry::BasicStateRegistry;
