@@ -8,6 +8,7 @@
 
 #include "http/api_fixture.h"
 
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -464,6 +465,34 @@ TEST_F(StepFourNotifierTest, LeadDataFillsTheFourPointTwoForm)
                   .toMap()
                   .value("isRegisterCard"),
               true);
+}
+
+TEST_F(StepFourNotifierTest, ScreensReadAndWriteTheFormsFromScript)
+{
+    load42(notifier, lead42({{"isRegisterCard", absent}}));
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&notifier, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("holder"), engine.newQObject(&notifier));
+    const auto run = [&](const char *script) {
+        const QJSValue value = engine.evaluate(QString::fromUtf8(script));
+        EXPECT_FALSE(value.isError()) << value.toString().toStdString();
+        return value.toVariant();
+    };
+    EXPECT_EQ(run("holder.fourPointTwoRequestModel.isRegisterCard"), false);
+    EXPECT_EQ(run("holder.openPrimeCard"), -1);
+    EXPECT_EQ(run("holder.setFourPointTwoField('isRegisterCard', true)"), true);
+    EXPECT_EQ(run("holder.setFourPointTwoField('email', 'moi@kelvora.vn')"), true);
+    EXPECT_EQ(run("holder.setFourPointTwoField('email', 5)"), false);
+    EXPECT_EQ(run("holder.setFourPointTwoField('email', null)"), false);
+    EXPECT_EQ(run("holder.setFourPointTwoField('nope', 'x')"), false);
+    EXPECT_TRUE(notifier.fourPointTwoRequestModel()->isRegisterCard);
+    EXPECT_EQ(notifier.fourPointTwoRequestModel()->email, u"moi@kelvora.vn");
+    EXPECT_EQ(run("holder.fourPointTwoRequestModel.email").toString(), u"moi@kelvora.vn");
+    EXPECT_EQ(run("holder.leadInfoResponseModel.data.isRegisterCard === null"), true);
+    EXPECT_EQ(run("holder.provinceInfosHasBrannch.length"), 2);
+    EXPECT_EQ(run("holder.provinceInfos[2].provinceName").toString(), u"P2");
+    EXPECT_EQ(run("holder.isEmailValid('abcde@gmail.com')"), true);
+    EXPECT_EQ(run("holder.setFourPointOneField('gender', '1')"), false) << "no 4.1 form yet";
 }
 
 TEST_F(StepFourNotifierTest, UserNameAndEmailRules)
