@@ -30,8 +30,8 @@ Page {
         countdown.restart()
         if (!isStepFour)
             EKycStepOneNotifier.resendOtp(EKycOTPNotifier)
-        else if (typeof EKycStepOneNotifier.resendOtpStepFour === "function")
-            EKycStepOneNotifier.resendOtpStepFour(EKycOTPNotifier) // step four plugs in here
+        else
+            EKycStepOneNotifier.resendOtpStepFour(EKycOTPNotifier)
     }
 
     background: Rectangle { color: "white" }
