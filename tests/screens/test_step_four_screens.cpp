@@ -323,6 +323,41 @@ protected:
         });
     }
 
+    /// Each shown mouse area or control (the pages' focus sinks aside) has an accessible role
+    /// and name, on itself or a close parent, and looks different while pressed.
+    void checkShownTappables(const char *where)
+    {
+        const QList<QQuickItem *> items = h.ui.findAllShown([](QQuickItem *i) {
+            if (i->inherits("QQuickMouseArea"))
+                return i->isEnabled() && !i->objectName().endsWith(u"Background");
+            return i->inherits("QQuickAbstractButton") || i->inherits("QQuickComboBox");
+        });
+        ASSERT_FALSE(items.isEmpty()) << where;
+        for (QQuickItem *tappable : items) {
+            QQuickItem *named = tappable;
+            for (int up = 0;
+                 named && up < 3 && UiDriver::accessibleRole(named) == QAccessible::NoRole; ++up)
+                named = named->parentItem();
+            const std::string what = std::string(where) + ": " +
+                                     tappable->parentItem()->objectName().toStdString() + " " +
+                                     tappable->metaObject()->className();
+            ASSERT_TRUE(named && UiDriver::accessibleRole(named) != QAccessible::NoRole) << what;
+            EXPECT_FALSE(UiDriver::accessibleName(named).trimmed().isEmpty()) << what;
+            ASSERT_TRUE(h.ui.scrollIntoView(tappable)) << what;
+            const QRect area =
+                tappable->mapRectToScene(QRectF(0, 0, tappable->width(), tappable->height()))
+                    .toAlignedRect()
+                    .intersected(QRect(0, 0, h.window.width(), h.window.height()));
+            const QImage before = h.ui.grab().copy(area);
+            h.ui.press(tappable);
+            const QImage pressed = h.ui.grab().copy(area);
+            if (QQuickItem *grabber = h.window.mouseGrabberItem())
+                grabber->ungrabMouse();
+            h.ui.release(tappable);
+            EXPECT_NE(before, pressed) << what << " looks the same while pressed";
+        }
+    }
+
     QTemporaryDir temp;
     ScreenHarness h{devConfig};
     QList<QPair<QString, QUrl>> registered;
@@ -675,27 +710,14 @@ TEST_F(StepFourScreens, PointOneScrollsToItsLastControlAndEveryTapShows)
         h.settle();
     }
 
-    // Every tappable item of the screen and of the list speaks to a screen reader.
+    // Every tappable item of the screen and of the list speaks to a screen reader and shows a
+    // finger held on it.
     enqueueRawLoad(rawLead({{"isUseCurAddress", false}}));
     ASSERT_TRUE(openPointOne());
+    checkShownTappables("4.1");
     tap(QStringLiteral("stepFourOneCurrentProvinceBox"));
     ASSERT_TRUE(open(QStringLiteral("EKycSearchableList")));
-    for (const char *name :
-         {"searchableListBack", "searchableListRow_01", "searchableListSearch"}) {
-        QQuickItem *found = item(QString::fromLatin1(name));
-        ASSERT_TRUE(found) << name;
-        EXPECT_NE(UiDriver::accessibleRole(found), QAccessible::NoRole) << name;
-        EXPECT_FALSE(UiDriver::accessibleName(found).isEmpty()) << name;
-    }
-    back();
-    for (const char *name :
-         {"stepFourOneGender_0", "stepFourOneUsPerson_true", "stepFourOneUsePermanent",
-          "stepFourOnePermanentProvince", "stepFourOneCurrentWard"}) {
-        QQuickItem *found = item(QString::fromLatin1(name));
-        ASSERT_TRUE(found) << name;
-        EXPECT_NE(UiDriver::accessibleRole(found), QAccessible::NoRole) << name;
-        EXPECT_FALSE(UiDriver::accessibleName(found).trimmed().isEmpty()) << name;
-    }
+    checkShownTappables("searchable list");
 }
 
 } // namespace

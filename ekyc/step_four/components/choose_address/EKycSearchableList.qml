@@ -18,6 +18,7 @@ Page {
 
     // Below everything: a tap beside the field takes the keyboard focus away.
     MouseArea {
+        objectName: "searchableListBackground"
         anchors.fill: parent
         onPressed: mouse => {
             focusSink.forceActiveFocus()
