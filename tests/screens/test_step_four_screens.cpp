@@ -602,9 +602,12 @@ TEST_F(StepFourScreens, LeadAnswersAreShownAsTheScreenMustAndTheWireCarriesThePi
     // No gender: the red line and the toast, nothing sent.
     const qsizetype loads = h.server.requests.size();
     tap(QStringLiteral("stepFourOneContinue"));
-    EXPECT_TRUE(toastShown(QStringLiteral("Vui lòng nhập đầy đủ thông tin")));
+    ASSERT_TRUE(
+        h.waitUntil([&] { return h.findText(QStringLiteral("Vui lòng nhập đầy đủ thông tin")); }));
     EXPECT_TRUE(shown(QStringLiteral("stepFourOneGenderError")));
+    item(QStringLiteral("stepFourOne"))->setProperty("contentY", 0);
     h.screenshot(QStringLiteral("step-four-point-one-no-gender"));
+    EXPECT_TRUE(toastShown(QStringLiteral("Vui lòng nhập đầy đủ thông tin")));
     tap(QStringLiteral("stepFourOneGender_1"));
     EXPECT_FALSE(shown(QStringLiteral("stepFourOneGenderError")));
 
