@@ -17,6 +17,9 @@ BuildSettings BuildSettings::fromBuild()
     settings.docPaymentAccountUrl = QString::fromUtf8(d::docPaymentAccountUrl);
     settings.docDebitCardUrl = QString::fromUtf8(d::docDebitCardUrl);
     settings.docEbankingUrl = QString::fromUtf8(d::docEbankingUrl);
+    settings.apiDeadlineMs = d::apiDeadlineSeconds * 1000;
+    settings.uploadDeadlineMs = d::uploadDeadlineSeconds * 1000;
+    settings.maxAnswerBytes = d::maxAnswerBytes;
     return settings;
 }
 

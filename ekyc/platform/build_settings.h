@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace ekyc {
 
@@ -17,6 +18,12 @@ struct BuildSettings
     QString docPaymentAccountUrl;
     QString docDebitCardUrl;
     QString docEbankingUrl;
+    /// Longest a JSON call may take in all, however steadily the server drips its answer.
+    int apiDeadlineMs = 0;
+    /// The same for an upload (a photo, the liveness video) and its answer.
+    int uploadDeadlineMs = 0;
+    /// Largest answer body read; a larger one is refused without being read whole.
+    qint64 maxAnswerBytes = 0;
 
     static BuildSettings fromBuild();
 };

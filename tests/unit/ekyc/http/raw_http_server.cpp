@@ -1,6 +1,7 @@
 #include "raw_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ QByteArray reason(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
     case 400:
         return "Bad Request";
     case 500:
@@ -95,11 +100,23 @@ void RawHttpServer::onReadyRead(QTcpSocket *socket)
         const ScriptedAnswer answer = m_script.isEmpty() ? ScriptedAnswer{} : m_script.takeFirst();
         if (answer.kind == ScriptedAnswer::Kind::NeverAnswer)
             continue;
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
-                           reason(answer.status) + "\r\nContent-Type: " + answer.contentType +
-                           "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                           "\r\nConnection: close\r\n\r\n" + answer.body;
-        socket->write(reply);
+        const bool drip = answer.kind == ScriptedAnswer::Kind::Drip;
+        const QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) +
+            "\r\nContent-Type: " + answer.contentType + "\r\nContent-Length: " +
+            QByteArray::number(drip ? answer.announcedLength : answer.body.size()) + "\r\n" +
+            answer.extraHeaders + "Connection: close\r\n\r\n";
+        if (drip) {
+            socket->write(head);
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [this, socket] {
+                socket->write(" ");
+                ++dripped;
+            });
+            timer->start(answer.dripMs);
+            return;
+        }
+        socket->write(head + answer.body);
         socket->disconnectFromHost();
         return;
     }

@@ -30,13 +30,20 @@ struct ScriptedAnswer
     enum class Kind
     {
         Respond,
-        NeverAnswer
+        NeverAnswer,
+        /// Sends the head (announcing `announcedLength` bytes), then one body byte every
+        /// `dripMs`, never finishing.
+        Drip
     };
 
     Kind kind = Kind::Respond;
     int status = 200;
     QByteArray body = R"({"status":"SUCCESS","code":"","message":""})";
     QByteArray contentType = "application/json";
+    /// Further header lines, each ending with CRLF.
+    QByteArray extraHeaders;
+    qint64 announcedLength = 0;
+    int dripMs = 0;
 
     static ScriptedAnswer json(int status, QByteArray body)
     {
@@ -47,6 +54,19 @@ struct ScriptedAnswer
         return {Kind::Respond, status, std::move(body), "text/html"};
     }
     static ScriptedAnswer neverAnswer() { return {Kind::NeverAnswer}; }
+    static ScriptedAnswer drip(qint64 announcedLength, int dripMs)
+    {
+        ScriptedAnswer answer{Kind::Drip};
+        answer.announcedLength = announcedLength;
+        answer.dripMs = dripMs;
+        return answer;
+    }
+    static ScriptedAnswer redirect(int status, const QByteArray &location)
+    {
+        ScriptedAnswer answer{Kind::Respond, status, QByteArray(), "text/plain"};
+        answer.extraHeaders = "Location: " + location + "\r\n";
+        return answer;
+    }
 };
 
 /// A real HTTP/1.1 server on 127.0.0.1 (random port) that records raw requests and serves
@@ -66,6 +86,8 @@ public:
     static quint16 unusedPort();
 
     QList<RecordedRequest> requests;
+    /// Body bytes sent so far by dripping answers.
+    qint64 dripped = 0;
 
 private:
     void onReadyRead(class QTcpSocket *socket);
