@@ -47,11 +47,11 @@ std::string OtpService::hash(const std::string &sessionId, const std::string &co
     return signer_.mac("otp|" + sessionId + "|" + code);
 }
 
-std::string OtpService::send(const Lead &lead, const std::string &purpose, const std::string &phone,
-                             std::int64_t now)
+void OtpService::requireSendAllowed(const std::string &phone, const std::string &pid,
+                                    std::int64_t now)
 {
-    const std::int64_t wait = std::max(waitBeforeSend(sentToPhone_, phone, now),
-                                       waitBeforeSend(sentForPid_, lead.pid, now));
+    const std::int64_t wait =
+        std::max(waitBeforeSend(sentToPhone_, phone, now), waitBeforeSend(sentForPid_, pid, now));
     if (wait > 0) {
         const std::int64_t minutes = (wait + 59) / 60;
         throw ApiError(200, "OTP-07",
@@ -59,6 +59,12 @@ std::string OtpService::send(const Lead &lead, const std::string &purpose, const
                        "sau " +
                            std::to_string(minutes) + " phút.");
     }
+}
+
+std::string OtpService::send(const Lead &lead, const std::string &purpose, const std::string &phone,
+                             std::int64_t now)
+{
+    requireSendAllowed(phone, lead.pid, now);
     sentToPhone_[phone].push_back(now);
     sentForPid_[lead.pid].push_back(now);
 

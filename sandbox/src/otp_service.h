@@ -49,6 +49,10 @@ public:
     OtpService(LeadStore &store, const TokenSigner &signer, std::int64_t ttlSeconds,
                OtpSendLimit limit, std::function<void(const std::string &)> console);
 
+    /// Refuses (ApiError, FAIL) when the phone or the identity number has had its codes for the
+    /// window; lets a route refuse before it changes anything.
+    void requireSendAllowed(const std::string &phone, const std::string &pid, std::int64_t now);
+
     /// Sends a new code for the lead and returns its session id; refuses (ApiError, FAIL) when
     /// the phone or the lead's identity number has had its codes for the window.
     std::string send(const Lead &lead, const std::string &purpose, const std::string &phone,
