@@ -104,5 +104,29 @@ TEST(ModuleTeardown, EndsEveryWaitOnOpenScreensDialogsAndRequests)
     EXPECT_TRUE(failure.contains(u"the module ended")) << failure.toStdString();
 }
 
+QCoro::Task<> awaitHost(HostMessenger &host, bool &ended, HostReply::Outcome &outcome)
+{
+    const FrameEnd end{ended};
+    outcome = (co_await host.send(QStringLiteral("event"), QByteArray("x"))).outcome;
+}
+
+TEST(ModuleTeardown, AMessageInFlightEndsWhenTheHostGoes)
+{
+    bool ended = false;
+    HostReply::Outcome outcome = HostReply::Outcome::Replied;
+    {
+        InProcessHostMessenger host;
+        host.setHandler(QStringLiteral("event"),
+                        InProcessHostMessenger::SyncHandler([](const QByteArray &) {
+                            ADD_FAILURE() << "no handler runs once the host is gone";
+                            return QByteArray();
+                        }));
+        awaitHost(host, ended, outcome);
+        EXPECT_FALSE(ended);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(outcome, HostReply::Outcome::NoHandler);
+}
+
 } // namespace
 } // namespace ekyc::test
