@@ -124,6 +124,17 @@ void captureSide(AutopilotCustomer &c, const QString &prefix, const Shown &refus
     c.tap(prefix + QStringLiteral("CaptureButton"));
 }
 
+/// The screen where the personas' scripts end for now. While this build lacks it, the module's
+/// request for it stops the run there; once it is built, its walk goes here, and until then the
+/// run fails saying so rather than claiming the persona's end.
+void scriptEndsAt(AutopilotCustomer &c, const QString &screen)
+{
+    c.expectScreen(screen);
+    throw AutopilotFailure{QStringLiteral("a script for ") + screen,
+                           QStringLiteral("the screen is in this build; the autopilot does not "
+                                          "pass it yet")};
+}
+
 /// The introduction, both sides of the card with their reviews and the liveness instructions.
 void passStepThree(AutopilotCustomer &c, const Card &card)
 {
@@ -154,7 +165,7 @@ void passStepThree(AutopilotCustomer &c, const Card &card)
     c.expectScreen(QStringLiteral("EKycStepThreeLivenessInstruction"));
     c.shot(QStringLiteral("liveness-instruction"));
     c.tap(QStringLiteral("livenessInstructionStart"));
-    c.expectScreen(QStringLiteral("EKycStepThreeLiveness"));
+    scriptEndsAt(c, QStringLiteral("EKycStepThreeLiveness"));
 }
 
 void newPhonePersona(AutopilotCustomer &c)
