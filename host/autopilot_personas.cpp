@@ -102,7 +102,7 @@ struct Card
 const Card chipCard{QStringLiteral("card-chip-front"), QStringLiteral("card-chip-back")};
 const Card oldCard{QStringLiteral("card-cmnd-front"), QStringLiteral("card-cmnd-back")};
 
-/// One scene before the camera of a capture screen and what it must bring.
+/// A scene held up to a capture screen's camera and the state its screenshot is named by.
 struct Shown
 {
     QString scene;
