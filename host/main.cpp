@@ -165,7 +165,7 @@ int main(int argc, char *argv[])
     }
     ekyc::EKycModule module({messenger, platform, cameras, urls}, std::move(settings));
     if (autopilot)
-        autopilot->attach(module);
+        autopilot->attach(module, scenes);
     QCoro::connect(
         module.start(engine, *window.contentItem()), &app, [&app, &autopilot](QQuickItem *root) {
             if (!root) {
