@@ -38,11 +38,11 @@ TEST(ImageGeometry, RotatesClockwiseByQuarterTurns)
     const auto r90 = ImageUtils::rotateClockwise(src, 90);
     ASSERT_TRUE(r90.ok());
     EXPECT_EQ(r90->width, 2);
-    EXPECT_EQ(r90->pixels, (std::vector<uint32_t>{3, 0, 4, 1, 5, 2}));
+    EXPECT_EQ(r90->pixels, (ekyc_sdk::PixelBuffer{3, 0, 4, 1, 5, 2}));
     EXPECT_EQ(ImageUtils::rotateClockwise(src, 180)->pixels,
-              (std::vector<uint32_t>{5, 4, 3, 2, 1, 0}));
+              (ekyc_sdk::PixelBuffer{5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(ImageUtils::rotateClockwise(src, 270)->pixels,
-              (std::vector<uint32_t>{2, 5, 1, 4, 0, 3}));
+              (ekyc_sdk::PixelBuffer{2, 5, 1, 4, 0, 3}));
     EXPECT_EQ(*ImageUtils::rotateClockwise(src, 0), src);
     EXPECT_EQ(*ImageUtils::rotateClockwise(*ImageUtils::rotateClockwise(src, 90), 270), src);
     EXPECT_FALSE(ImageUtils::rotateClockwise(src, 45).ok());
@@ -99,7 +99,7 @@ TEST(ImageGeometry, Resizing)
 {
     const RgbaImage src = numbered(4, 2);
     const RgbaImage down = ImageUtils::resizeNearest(src, 2, 1);
-    EXPECT_EQ(down.pixels, (std::vector<uint32_t>{0, 2}));
+    EXPECT_EQ(down.pixels, (ekyc_sdk::PixelBuffer{0, 2}));
     const RgbaImage up = ImageUtils::resizeNearest(src, 8, 4);
     EXPECT_EQ(up.pixel(7, 3), src.pixel(3, 1));
     EXPECT_EQ(up.pixel(1, 1), src.pixel(0, 0));
