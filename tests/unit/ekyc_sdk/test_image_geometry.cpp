@@ -1,3 +1,4 @@
+#include "ekyc_sdk/src/ai_service/tensor_image.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
 #include "tests/unit/ekyc_sdk/support/test_frames.h"
 
@@ -172,4 +173,26 @@ TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
     noPlanes.planes.clear();
     EXPECT_NE(ImageUtils::convertCameraImageInto(noPlanes, kept), "");
     EXPECT_EQ(kept, image);
+}
+
+// The model input written in one pass equals resizing, then normalising each channel.
+TEST(ImageGeometry, ModelInputEqualsResizingThenNormalising)
+{
+    const RgbaImage image =
+        *ImageUtils::convertCameraImage(ekyc_test::randomYuvFrame(97, 61, 3, 2, 9));
+    for (const auto [mean, stddev] : {std::pair{127.5f, 127.5f}, std::pair{0.0f, 1.0f}}) {
+        const ekyc_sdk::ImageProcessor processor(40, 33, mean, stddev);
+        const RgbaImage resized = ImageUtils::resizeNearest(image, 33, 40);
+        std::vector<float> expected;
+        for (const uint32_t p : resized.pixels)
+            for (const uint8_t c : {ekyc_sdk::redOf(p), ekyc_sdk::greenOf(p), ekyc_sdk::blueOf(p)})
+                expected.push_back((float(c) - mean) / stddev);
+        std::vector<float> tensor(expected.size(), -9.0f);
+        ASSERT_TRUE(processor.processInto(image, tensor));
+        EXPECT_EQ(tensor, expected);
+        EXPECT_EQ(processor.process(image), expected);
+        std::vector<float> wrongSize(7, -9.0f);
+        EXPECT_FALSE(processor.processInto(image, wrongSize));
+        EXPECT_EQ(wrongSize, std::vector<float>(7, -9.0f));
+    }
 }
