@@ -15,6 +15,7 @@ PAIRS = [
     ("BM_DetectionWorkerFrame", ["BM_DetectorInvoke", "BM_DetectorInvoke"], 1.05),
     ("BM_Yuv420ToRgba/1", ["BM_LibyuvJ420ToABGR"], 1.0),
     ("BM_Yuv420ToRgba/2", ["BM_LibyuvJ420ToABGR"], 1.0),
+    ("BM_StartupHost", ["BM_StartupFloor"], 2.0),
 ]
 
 
@@ -28,7 +29,7 @@ def minimums(binary, repetitions, names):
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
-        name = b["run_name"]
+        name = b["run_name"].removesuffix("/manual_time")
         best[name] = min(best.get(name, float("inf")), b["real_time"])
     return best
 

@@ -154,11 +154,21 @@ int main(int argc, char *argv[])
     }
 
     ekyc::EKycModule module({messenger, platform, cameras, urls}, ekyc::BuildSettings::fromBuild());
-    QCoro::connect(module.start(engine, *window.contentItem()), &app, [&app](QQuickItem *root) {
+    QCoro::connect(module.start(engine, *window.contentItem()), &app, [&](QQuickItem *root) {
         if (!root) {
             std::fprintf(stderr, "ekyc-host: the module could not build its root page\n");
             app.exit(1);
+            return;
         }
+        // The first frame swapped after the root page exists shows the first screen.
+        if (options->quitOnFirstFrame)
+            QObject::connect(
+                &window, &QQuickWindow::frameSwapped, &app,
+                [&app] {
+                    DesktopHostChannels::printLine(R"({"type":"first_frame"})");
+                    app.quit();
+                },
+                Qt::SingleShotConnection);
     });
 
     if (options->quitAfterMs > 0) {
