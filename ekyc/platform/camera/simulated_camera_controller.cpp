@@ -95,7 +95,7 @@ void SimulatedCameraController::deliverFrame(int periods)
         setPreviewImage(scene.picture);
     if (m_encoder)
         m_encoder->addFrame(scene.picture, periods);
-    deliverImage(scene.frame);
+    deliverImage(CameraFrame(scene.frame));
 }
 
 QCoro::Task<CameraResult> SimulatedCameraController::beginRecording()
