@@ -87,26 +87,24 @@ ImageUtils::CropRect clampRect(ImageUtils::CropRect r, int width, int height)
 // cache, and each destination row receives a whole cache line (16 words) per band.
 constexpr int kBandRows = 32;
 
-// Writes `rows` rows of a `width`-wide block (at `band`, rows `width` words apart) that start
-// `first` rows into a `height`-row block into `out`, the whole block turned by `quarter`.
+// Writes `rows` rows of a `width`-wide band (at `band`, rows `width` words apart) that start
+// `first` rows into a `height`-row picture into `out`, the picture turned by `quarter` (1-3).
 void turnBand(const uint32_t *band, int width, int rows, int first, int height, int quarter,
               RgbaImage &out)
 {
     uint32_t *dst = out.pixels.data();
     const size_t w = static_cast<size_t>(width);
-    if (quarter == 0) {
-        std::copy_n(band, w * rows, dst + static_cast<size_t>(first) * w);
-    } else if (quarter == 2) {
+    if (quarter == 2) {
         // Half a turn reverses the row order and each row.
         for (int r = 0; r < rows; ++r)
             std::reverse_copy(band + r * w, band + (r + 1) * w,
                               dst + static_cast<size_t>(height - 1 - first - r) * w);
-    } else {
-        // The band's rows become destination columns `first`.. (three quarters) or the same
-        // count from the right edge (one quarter).
-        const int column = quarter == 1 ? height - first - rows : first;
-        kernels::turnQuarter(band, w, width, rows, quarter, dst + column, height);
+        return;
     }
+    // The band's rows become destination columns `first`.. (three quarters) or the same
+    // count from the right edge (one quarter).
+    const int column = quarter == 1 ? height - first - rows : first;
+    kernels::turnQuarter(band, w, width, rows, quarter, dst + column, height);
 }
 
 // The one copy kernel behind rotation and cropping: the `src` rectangle (inside `image`)
@@ -597,33 +595,6 @@ void ImageUtils::cropImageInto(const RgbaImage &image, const SdkConfig &config, 
 {
     const CropRect rect = cropRect(image.width, image.height, config);
     copyCropInto(image, rect.x, rect.y, rect.width, rect.height, out);
-}
-
-std::string ImageUtils::rotatedCropInto(const RgbaImage &image, int degrees,
-                                        const SdkConfig &config, RgbaImage &out)
-{
-    if (degrees % 90 != 0)
-        return rotationError(degrees);
-    const int quarter = quarterTurns(degrees);
-    if (image.isEmpty()) {
-        reshape(out, 0, 0);
-        return {};
-    }
-    // The crop is placed and clamped in the rotated picture, exactly as cropImage would do on
-    // it; then the matching rectangle of the unrotated picture is the one to turn.
-    const int w = image.width;
-    const int h = image.height;
-    const bool sideways = quarter % 2 == 1;
-    const int turnedW = sideways ? h : w;
-    const int turnedH = sideways ? w : h;
-    const CropRect r = clampRect(cropRect(turnedW, turnedH, config), turnedW, turnedH);
-    if (r.width == 0) {
-        reshape(out, 0, 0);
-        return {};
-    }
-    const CropRect src = unturnedRect(r, quarter, w, h);
-    writeApart(image, out, [&](RgbaImage &to) { turnRect(image, src, quarter, to); });
-    return {};
 }
 
 } // namespace ekyc_sdk

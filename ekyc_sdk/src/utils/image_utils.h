@@ -56,10 +56,6 @@ public:
     /// config)`, but only the pixels of the crop are converted, turned as they are written.
     [[nodiscard]] static std::string convertTurnedCropInto(const CameraImage &image, int degrees,
                                                            const SdkConfig &config, RgbaImage &out);
-    /// The same pixels as `cropImage(rotateClockwise(image, degrees), config)`, but only the
-    /// crop is rotated, not the whole frame.
-    [[nodiscard]] static std::string rotatedCropInto(const RgbaImage &image, int degrees,
-                                                     const SdkConfig &config, RgbaImage &out);
 
     struct CropRect
     {

@@ -115,30 +115,6 @@ TEST(ImageGeometry, Resizing)
     EXPECT_TRUE(ImageUtils::resizeNearest(src, 0, 3).isEmpty());
 }
 
-TEST(ImageGeometry, TurnedCropEqualsCroppingTheTurnedImage)
-{
-    // Odd sides, so that a rectangle mapped back by one pixel too many or too few shows.
-    const RgbaImage image = numbered(37, 23);
-    const SdkConfig masks[] = {
-        config(400, 800, 16, 210, 368, 228),  // inside
-        config(400, 800, -40, 700, 500, 300), // over the left and bottom edges
-        config(400, 800, 900, 100, 50, 50),   // wholly right of the picture
-        config(300, 300, 0, 0, 300, 300),     // the whole screen
-    };
-    for (const int degrees : {0, 90, 180, 270, -90, 450}) {
-        const RgbaImage turned = *ImageUtils::rotateClockwise(image, degrees);
-        for (size_t m = 0; m < std::size(masks); ++m) {
-            RgbaImage out = numbered(3, 3);
-            ASSERT_EQ(ImageUtils::rotatedCropInto(image, degrees, masks[m], out), "");
-            EXPECT_EQ(out, ImageUtils::cropImage(turned, masks[m]))
-                << degrees << " degrees, mask " << m;
-        }
-    }
-    RgbaImage untouched = numbered(2, 2);
-    EXPECT_NE(ImageUtils::rotatedCropInto(image, 45, masks[0], untouched), "");
-    EXPECT_EQ(untouched, numbered(2, 2));
-}
-
 TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
 {
     const RgbaImage image = numbered(9, 6);
@@ -160,9 +136,6 @@ TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
         RgbaImage self = image;
         ASSERT_EQ(ImageUtils::rotateClockwiseInto(self, degrees, self), "");
         EXPECT_EQ(self, *ImageUtils::rotateClockwise(image, degrees)) << degrees;
-        self = image;
-        ASSERT_EQ(ImageUtils::rotatedCropInto(self, degrees, mask, self), "");
-        EXPECT_EQ(self, ImageUtils::cropImage(*ImageUtils::rotateClockwise(image, degrees), mask));
     }
     RgbaImage self = image;
     ImageUtils::copyCropInto(self, 2, 1, 5, 4, self);
@@ -180,7 +153,7 @@ TEST(ImageGeometry, ModelInputEqualsResizingThenNormalising)
 {
     const RgbaImage image =
         *ImageUtils::convertCameraImage(ekyc_test::randomYuvFrame(97, 61, 3, 2, 9));
-    for (const auto [mean, stddev] : {std::pair{127.5f, 127.5f}, std::pair{0.0f, 1.0f}}) {
+    for (const auto &[mean, stddev] : {std::pair{127.5f, 127.5f}, std::pair{0.0f, 1.0f}}) {
         const ekyc_sdk::ImageProcessor processor(40, 33, mean, stddev);
         const RgbaImage resized = ImageUtils::resizeNearest(image, 33, 40);
         std::vector<float> expected;
