@@ -38,21 +38,22 @@ __attribute__((target("avx2"))) inline __m256i loadChroma16(const uint8_t *p, in
                             _mm256_set1_epi16(0x00FF));
 }
 
-// One signed offset per chroma sample as the two saturating byte operands for the two pixels
-// that share the sample: the positive part and the negative part, each byte doubled.
+// One offset per chroma sample, held biased by 256 (so 29..481, never negative), as the two
+// saturating byte operands for the two pixels that share the sample: the positive part and the
+// negative part of the offset, each byte doubled.
 struct SplitOffset
 {
     __m256i plus, minus;
 };
 
-__attribute__((target("avx2"))) inline SplitOffset split(__m256i offset)
+__attribute__((target("avx2"))) inline SplitOffset split(__m256i biased)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i plus = _mm256_max_epi16(offset, zero);
-    const __m256i minus = _mm256_max_epi16(_mm256_sub_epi16(zero, offset), zero);
-    // A 16-bit lane holding b (0..255) becomes the byte pair b, b: the samples' two pixels.
-    return {_mm256_or_si256(plus, _mm256_slli_epi16(plus, 8)),
-            _mm256_or_si256(minus, _mm256_slli_epi16(minus, 8))};
+    const __m256i bias = _mm256_set1_epi16(256);
+    const __m256i plus = _mm256_subs_epu16(biased, bias);  // max(offset, 0)
+    const __m256i minus = _mm256_subs_epu16(bias, biased); // max(-offset, 0)
+    // A 16-bit lane holding b (0..255) times 257 is the byte pair b, b: the sample's two pixels.
+    const __m256i pair = _mm256_set1_epi16(257);
+    return {_mm256_mullo_epi16(plus, pair), _mm256_mullo_epi16(minus, pair)};
 }
 
 struct PixelOffsets
@@ -67,17 +68,15 @@ __attribute__((target("avx2"))) inline __m256i c(int value)
 
 __attribute__((target("avx2"))) inline PixelOffsets chromaOffsets(__m256i u, __m256i v)
 {
-    const __m256i red = _mm256_sub_epi16(
-        _mm256_add_epi16(
-            v, _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(v, c(103)), c(128)), 8)),
-        c(179));
-    const __m256i blue = _mm256_sub_epi16(
-        _mm256_add_epi16(
-            u, _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(u, c(197)),
-                                                                   _mm256_srli_epi16(u, 1)),
-                                                  c(128)),
-                                 8)),
-        c(227));
+    // Each offset comes out biased by 256: the constants -179, -227 and 135 carry it.
+    const __m256i redSteps =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(v, c(103)), c(128)), 8);
+    const __m256i red = _mm256_add_epi16(_mm256_add_epi16(v, redSteps), c(256 - 179));
+    const __m256i blueSteps = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(u, c(197)), _mm256_srli_epi16(u, 1)),
+                         c(128)),
+        8);
+    const __m256i blue = _mm256_add_epi16(_mm256_add_epi16(u, blueSteps), c(256 - 227));
     const __m256i lowBits = _mm256_srli_epi16(
         _mm256_add_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(u, c(117)), _mm256_mullo_epi16(v, c(105))),
@@ -86,7 +85,7 @@ __attribute__((target("avx2"))) inline PixelOffsets chromaOffsets(__m256i u, __m
     const __m256i highSum = _mm256_add_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(u, c(45)), _mm256_mullo_epi16(v, c(91))),
         _mm256_add_epi16(c(63), lowBits));
-    const __m256i green = _mm256_sub_epi16(c(135), _mm256_srli_epi16(highSum, 7));
+    const __m256i green = _mm256_sub_epi16(c(256 + 135), _mm256_srli_epi16(highSum, 7));
     return {split(red), split(green), split(blue)};
 }
 
