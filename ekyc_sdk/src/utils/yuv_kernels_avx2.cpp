@@ -94,30 +94,33 @@ __attribute__((target("avx2"))) inline __m256i channel(__m256i luma, const Split
     return _mm256_subs_epu8(_mm256_adds_epu8(luma, offset.plus), offset.minus);
 }
 
+// The 32-bit groups of a row of 32 pixels in the order that lets the byte interleave below
+// come out in pixel order: pixels 0-3, 8-11, 16-19, 24-27 | 4-7, 12-15, 20-23, 28-31. The
+// chroma samples (two per group) are put in the same order before their offsets are made.
+__attribute__((target("avx2"))) inline __m256i interleaveOrder(__m256i groups)
+{
+    return _mm256_permutevar8x32_epi32(groups, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+}
+
 // 32 pixels of one luma row.
 __attribute__((target("avx2"))) inline void pixels32(const uint8_t *y, const PixelOffsets &o,
                                                      uint32_t *out)
 {
-    const __m256i luma = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(y));
+    const __m256i luma = interleaveOrder(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(y)));
     const __m256i r = channel(luma, o.red);
     const __m256i g = channel(luma, o.green);
     const __m256i b = channel(luma, o.blue);
     const __m256i a = _mm256_set1_epi8(static_cast<char>(0xFF));
-    // Unpacks work within 128-bit lanes: pixels 0-7 | 16-23 and 8-15 | 24-31 ...
-    const __m256i rgLow = _mm256_unpacklo_epi8(r, g);
-    const __m256i rgHigh = _mm256_unpackhi_epi8(r, g);
+    // Unpacks work within 128-bit lanes, which the order above has arranged for.
+    const __m256i rgLow = _mm256_unpacklo_epi8(r, g);  // pixels 0-3, 8-11 | 4-7, 12-15
+    const __m256i rgHigh = _mm256_unpackhi_epi8(r, g); // pixels 16-19, 24-27 | 20-23, 28-31
     const __m256i baLow = _mm256_unpacklo_epi8(b, a);
     const __m256i baHigh = _mm256_unpackhi_epi8(b, a);
-    const __m256i p0 = _mm256_unpacklo_epi16(rgLow, baLow);   // pixels 0-3 | 16-19
-    const __m256i p1 = _mm256_unpackhi_epi16(rgLow, baLow);   // pixels 4-7 | 20-23
-    const __m256i p2 = _mm256_unpacklo_epi16(rgHigh, baHigh); // pixels 8-11 | 24-27
-    const __m256i p3 = _mm256_unpackhi_epi16(rgHigh, baHigh); // pixels 12-15 | 28-31
-    // ... so the halves are put back in order on the way out.
     auto *to = reinterpret_cast<__m256i *>(out);
-    _mm256_storeu_si256(to, _mm256_permute2x128_si256(p0, p1, 0x20));
-    _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
-    _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
-    _mm256_storeu_si256(to + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    _mm256_storeu_si256(to, _mm256_unpacklo_epi16(rgLow, baLow));       // pixels 0-7
+    _mm256_storeu_si256(to + 1, _mm256_unpackhi_epi16(rgLow, baLow));   // pixels 8-15
+    _mm256_storeu_si256(to + 2, _mm256_unpacklo_epi16(rgHigh, baHigh)); // pixels 16-23
+    _mm256_storeu_si256(to + 3, _mm256_unpackhi_epi16(rgHigh, baHigh)); // pixels 24-31
 }
 
 // The arguments of one call, for the blocks.
@@ -136,8 +139,9 @@ __attribute__((target("avx2"))) bool convertBlock(const Rows &r, int x)
     const size_t chromaAt = static_cast<size_t>(x / 2) * r.pixelStride;
     if (chromaAt + static_cast<size_t>(16) * r.pixelStride > r.chromaReadable)
         return false;
-    const PixelOffsets o = chromaOffsets(loadChroma16(r.u + chromaAt, r.pixelStride),
-                                         loadChroma16(r.v + chromaAt, r.pixelStride));
+    const PixelOffsets o =
+        chromaOffsets(interleaveOrder(loadChroma16(r.u + chromaAt, r.pixelStride)),
+                      interleaveOrder(loadChroma16(r.v + chromaAt, r.pixelStride)));
     pixels32(r.y0 + x, o, r.out0 + x);
     if (r.y1)
         pixels32(r.y1 + x, o, r.out1 + x);
