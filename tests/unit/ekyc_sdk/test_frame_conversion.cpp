@@ -40,37 +40,46 @@ TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
     }
 }
 
-// Every (y, u, v) through whole frames, so the row kernel is checked on every input too: each
+// Every (y, u, v) through whole frames, so the row kernels are checked on every input too: each
 // 512 x 512 frame holds all 65536 chroma pairs (one per 2 x 2 block) and four luma values each.
+// Pixel stride 1 takes the vector kernel where the machine has one; stride 3 takes the portable
+// loops the phones run.
 TEST(FrameConversion, EveryInputThroughWholeFramesMatchesTheFormula)
 {
     constexpr int side = 512;
-    CameraImage frame{ImageFormatGroup::yuv420, side, side, {}};
-    frame.planes.push_back({std::vector<uint8_t>(side * side), side, 1, side, side});
-    frame.planes.push_back({std::vector<uint8_t>(256 * 256), 256, 1, 256, 256});
-    frame.planes.push_back({std::vector<uint8_t>(256 * 256), 256, 1, 256, 256});
-    for (int cy = 0; cy < 256; ++cy)
-        for (int cx = 0; cx < 256; ++cx) {
-            frame.planes[1].bytes[cy * 256 + cx] = static_cast<uint8_t>(cx);
-            frame.planes[2].bytes[cy * 256 + cx] = static_cast<uint8_t>(cy);
-        }
-    int mismatches = 0;
-    for (int base = 0; base < 256; base += 4) {
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                frame.planes[0].bytes[y * side + x] =
-                    static_cast<uint8_t>(base + (y % 2) * 2 + x % 2);
-        const auto image = ImageUtils::convertYUV420ToImage(frame);
-        ASSERT_TRUE(image.ok());
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const int luma = base + (y % 2) * 2 + x % 2;
-                if (image->pixel(x, y) != ekyc_test::referenceYuv2rgb(luma, x / 2, y / 2) &&
-                    ++mismatches < 5)
-                    ADD_FAILURE() << "y " << luma << " u " << x / 2 << " v " << y / 2;
+    for (const int pixelStride : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "pixel stride " << pixelStride);
+        const int chromaStride = 256 * pixelStride;
+        CameraImage frame{ImageFormatGroup::yuv420, side, side, {}};
+        frame.planes.push_back({std::vector<uint8_t>(side * side), side, 1, side, side});
+        for (int p = 0; p < 2; ++p)
+            frame.planes.push_back({std::vector<uint8_t>(size_t(chromaStride) * 256), chromaStride,
+                                    pixelStride, 256, 256});
+        for (int cy = 0; cy < 256; ++cy)
+            for (int cx = 0; cx < 256; ++cx) {
+                frame.planes[1].bytes[cy * chromaStride + cx * pixelStride] =
+                    static_cast<uint8_t>(cx);
+                frame.planes[2].bytes[cy * chromaStride + cx * pixelStride] =
+                    static_cast<uint8_t>(cy);
             }
+        int mismatches = 0;
+        for (int base = 0; base < 256; base += 4) {
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    frame.planes[0].bytes[y * side + x] =
+                        static_cast<uint8_t>(base + (y % 2) * 2 + x % 2);
+            const auto image = ImageUtils::convertYUV420ToImage(frame);
+            ASSERT_TRUE(image.ok());
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const int luma = base + (y % 2) * 2 + x % 2;
+                    if (image->pixel(x, y) != ekyc_test::referenceYuv2rgb(luma, x / 2, y / 2) &&
+                        ++mismatches < 5)
+                        ADD_FAILURE() << "y " << luma << " u " << x / 2 << " v " << y / 2;
+                }
+        }
+        EXPECT_EQ(mismatches, 0);
     }
-    EXPECT_EQ(mismatches, 0);
 }
 
 // With padded luma rows, reading plane 0 as if rows were `width` long would shear the picture.
