@@ -83,8 +83,9 @@ ImageUtils::CropRect clampRect(ImageUtils::CropRect r, int width, int height)
     return r;
 }
 
-// Rows per band when a picture is turned: a band of a camera-sized row fits the second-level
-// cache, and each destination row receives a whole cache line (16 words) per band.
+// Rows per band when a picture is turned: a band of camera-sized rows (160 KB at 1280 pixels)
+// stays in the second-level cache, and each destination row receives whole cache lines (32
+// words) per band. 8 and 16 rows measured slower here.
 constexpr int kBandRows = 32;
 
 // Writes `rows` rows of a `width`-wide band (at `band`, rows `width` words apart) that start
