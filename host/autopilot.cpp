@@ -35,8 +35,9 @@ Autopilot::~Autopilot()
     ekyc::setLogSink(std::move(m_previousSink));
 }
 
-void Autopilot::attach(ekyc::EKycModule &module)
+void Autopilot::attach(ekyc::EKycModule &module, ekyc::SimulatedScenes *scenes)
 {
+    m_customer.useScenes(scenes);
     module.navigator().setAnimated(false);
     module.registry().get<ekyc::EKycOTPNotifier>().setCountdownClock(&m_clock);
 }

@@ -13,7 +13,8 @@ class QQuickWindow;
 
 namespace ekyc {
 class EKycModule;
-}
+class SimulatedScenes;
+} // namespace ekyc
 
 /// `ekyc-host --autopilot PERSONA`: one scripted customer through the module's real screens,
 /// ending with a summary line on stdout. Made before the module and kept until after it, since
@@ -38,8 +39,9 @@ public:
     Autopilot &operator=(const Autopilot &) = delete;
 
     /// Screens change without transitions (every screenshot shows a settled screen) and the
-    /// OTP countdowns run on the autopilot's clock.
-    void attach(ekyc::EKycModule &module);
+    /// OTP countdowns run on the autopilot's clock. `scenes` are the simulated cameras' scenes
+    /// the host switches with PageDown and PageUp (null with the system camera).
+    void attach(ekyc::EKycModule &module, ekyc::SimulatedScenes *scenes);
     /// Runs the persona to its end, prints the summary line and returns the exit code.
     int run();
 

@@ -4,12 +4,16 @@
 #include "fast_forward_clock.h"
 
 #include "desktop/ui_driver.h"
+#include "ekyc/platform/camera/scene_library.h"
+#include "ekyc/platform/camera/simulated_camera_controller.h"
+#include "ekyc/platform/camera/simulated_scenes.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QQuickItem>
 #include <QUrlQuery>
 
@@ -248,6 +252,23 @@ QList<QQuickItem *> AutopilotCustomer::shownWithPrefix(const QString &prefix)
         [&](QQuickItem *item) { return item->objectName().startsWith(prefix); });
 }
 
+void AutopilotCustomer::expectText(const QString &name, const QString &text)
+{
+    waitFor(QStringLiteral("%1 saying \"%2\"").arg(name, text), [&] {
+        const QQuickItem *item = m_ui.findShown(name);
+        return item && item->property("text").toString() == text;
+    });
+}
+
+void AutopilotCustomer::expectPicture(const QString &name)
+{
+    constexpr int imageReady = 1; // Image.Ready
+    waitFor(name + QStringLiteral(" loaded"), [&] {
+        const QQuickItem *picture = m_ui.findShown(name);
+        return picture && picture->property("status").toInt() == imageReady;
+    });
+}
+
 QStringList AutopilotCustomer::outboxCodes(const QString &phone)
 {
     QUrl url = m_backend.resolved(QUrl(QStringLiteral("sandbox/outbox")));
@@ -300,4 +321,51 @@ void AutopilotCustomer::waitForCountdownEnd()
         return link && link->isEnabled();
     });
     m_clock.setSpeed(1);
+}
+
+QObject *AutopilotCustomer::pageCamera() const
+{
+    const QObject *page = m_ui.topPage();
+    return page ? page->property("camera").value<QObject *>() : nullptr;
+}
+
+void AutopilotCustomer::showScene(const QString &scene)
+{
+    if (!m_scenes)
+        throw AutopilotFailure{QStringLiteral("the simulated cameras showing ") + scene,
+                               QStringLiteral("the host runs the system camera")};
+    const QString screen = currentPage();
+    waitFor(QStringLiteral("the camera of ") + screen + QStringLiteral(" ready"), [&] {
+        const QObject *camera = pageCamera();
+        return camera && camera->property("isCameraReady").toBool();
+    });
+    // The keys step through the host's scene list, the last one followed by the first.
+    const QStringList names = ekyc::SceneLibrary::names();
+    const auto count = names.size();
+    const auto ahead = (names.indexOf(scene) - names.indexOf(m_scenes->scene()) + count) % count;
+    const Qt::Key key = ahead <= count / 2 ? Qt::Key_PageDown : Qt::Key_PageUp;
+    for (qsizetype press = 0; m_scenes->scene() != scene; ++press) {
+        if (!names.contains(scene) || press == count)
+            throw AutopilotFailure{QStringLiteral("the scene ") + scene,
+                                   QStringLiteral("the host only shows ") + names.join(u", ")};
+        m_ui.pressKey(key);
+    }
+    waitForCameraFrame();
+}
+
+void AutopilotCustomer::waitForCameraFrame()
+{
+    // A capture checks the latest frame: the one delivered after the switch shows the scene.
+    const QObject *camera = pageCamera();
+    const auto *controller = camera ? qobject_cast<const ekyc::SimulatedCameraController *>(
+                                          camera->property("controller").value<QObject *>())
+                                    : nullptr;
+    if (!controller)
+        throw AutopilotFailure{QStringLiteral("a simulated camera on ") + currentPage(),
+                               QStringLiteral("no camera")};
+    const int before = controller->framesDelivered();
+    const QPointer<const ekyc::SimulatedCameraController> watched(controller);
+    waitFor(QStringLiteral("a camera frame on ") + currentPage(),
+            [&] { return watched && watched->framesDelivered() > before; });
+    m_ui.settle();
 }

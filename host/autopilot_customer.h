@@ -10,8 +10,9 @@ class FastForwardClock;
 class QQuickItem;
 
 namespace ekyc {
+class SimulatedScenes;
 class UiDriver;
-}
+} // namespace ekyc
 
 /// The persona cannot go on: the screen it needs next is not part of this build.
 struct AutopilotStop
@@ -68,6 +69,10 @@ public:
     void replaceText(const QString &name, const QString &text);
     /// Swipes until the named item is in view (the customer looks at it).
     void scrollTo(const QString &name);
+    /// Waits until the named item is shown with exactly this text.
+    void expectText(const QString &name, const QString &text);
+    /// Waits until the named picture has loaded (pictures given as data load off the UI thread).
+    void expectPicture(const QString &name);
     /// The shown items whose object name starts with `prefix`, in tree order.
     QList<QQuickItem *> shownWithPrefix(const QString &prefix);
 
@@ -79,6 +84,13 @@ public:
 
     /// Lets the module's countdowns run fast until the OTP countdown shows 0 seconds.
     void waitForCountdownEnd();
+
+    /// The simulated cameras the host's PageDown and PageUp keys switch (none: the host runs
+    /// the system camera, and camera screens fail).
+    void useScenes(ekyc::SimulatedScenes *scenes) { m_scenes = scenes; }
+    /// Waits for the camera of the screen on top to show its preview, presses PageDown or
+    /// PageUp (whichever is shorter) until the host shows `scene`, and waits for a frame of it.
+    void showScene(const QString &scene);
 
     /// Called by the host for each screen the module asked for and this build does not have.
     void noteMissingScreen(const QString &name) { m_missing.insert(name); }
@@ -103,12 +115,16 @@ private:
     /// timed-out wait ends in.
     [[noreturn]] void failOrStop(const QString &expected, const QString &problem) const;
     QStringList outboxCodes(const QString &phone);
+    /// The camera object of the page on top (its "camera" property), null while it has none.
+    QObject *pageCamera() const;
+    void waitForCameraFrame();
     QString describePopups() const;
 
     ekyc::UiDriver &m_ui;
     FastForwardClock &m_clock;
     QUrl m_backend;
     QString m_screenshotsDir;
+    ekyc::SimulatedScenes *m_scenes = nullptr;
     QNetworkAccessManager m_network;
     QSet<QString> m_missing;
     QStringList m_screens;

@@ -44,11 +44,12 @@ void enterCode(AutopilotCustomer &c, const QString &code)
     c.typeInto(QStringLiteral("Ô mã OTP 1"), code);
 }
 
-/// Reads the code from the phone, types it into the boxes and goes on.
-void confirmCode(AutopilotCustomer &c, const QString &phone)
+/// Reads the code from the phone (once more than `known` have come), types it into the boxes
+/// and goes on.
+void confirmCode(AutopilotCustomer &c, const QString &phone, int known = 0)
 {
     c.expectScreen(QStringLiteral("EKycOtp"));
-    const QString code = c.newestOtp(phone);
+    const QString code = c.newestOtp(phone, known);
     c.shot(QStringLiteral("otp-empty"));
     enterCode(c, code);
     c.shot(QStringLiteral("otp-filled"));
@@ -90,9 +91,81 @@ QString firstPaidNumber(AutopilotCustomer &c)
                            QStringLiteral("only free numbers in the table")};
 }
 
-void reachStepThree(AutopilotCustomer &c)
+/// The identity card a customer holds up to the camera: the simulated cameras' scenes of its
+/// two sides. The sandbox reads a 12-digit number as a chip card and a 9-digit one as a CMND.
+struct Card
+{
+    QString front;
+    QString back;
+};
+
+const Card chipCard{QStringLiteral("card-chip-front"), QStringLiteral("card-chip-back")};
+const Card oldCard{QStringLiteral("card-cmnd-front"), QStringLiteral("card-cmnd-back")};
+
+/// A scene held up to a capture screen's camera and the state its screenshot is named by.
+struct Shown
+{
+    QString scene;
+    QString shot;
+};
+
+/// Photographs one side on the capture screen `prefix` ("stepThreeFront", "stepThreeBack"):
+/// first a scene the card check refuses, whose message must show, then the right side.
+void captureSide(AutopilotCustomer &c, const QString &prefix, const Shown &refused,
+                 const QString &message, const Shown &accepted)
+{
+    c.showScene(refused.scene);
+    c.shot(refused.shot);
+    c.tap(prefix + QStringLiteral("CaptureButton"));
+    c.expectText(prefix + QStringLiteral("ErrorText"), message);
+    c.shot(refused.shot + QStringLiteral("-message"));
+    c.showScene(accepted.scene);
+    c.shot(accepted.shot);
+    c.tap(prefix + QStringLiteral("CaptureButton"));
+}
+
+/// The screen where the personas' scripts end for now. While this build lacks it, the module's
+/// request for it stops the run there; once it is built, its walk goes here, and until then the
+/// run fails saying so rather than claiming the persona's end.
+void scriptEndsAt(AutopilotCustomer &c, const QString &screen)
+{
+    c.expectScreen(screen);
+    throw AutopilotFailure{QStringLiteral("a script for ") + screen,
+                           QStringLiteral("the screen is in this build; the autopilot does not "
+                                          "pass it yet")};
+}
+
+/// The introduction, both sides of the card with their reviews and the liveness instructions.
+void passStepThree(AutopilotCustomer &c, const Card &card)
 {
     c.expectScreen(QStringLiteral("EKycStepThree"));
+    c.shot(QStringLiteral("step-three"));
+    c.tap(QStringLiteral("stepThreeStart"));
+
+    c.expectScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    captureSide(c, QStringLiteral("stepThreeFront"),
+                {card.front + QStringLiteral("-glare"), QStringLiteral("front-camera-glare")},
+                QStringLiteral("Tránh để giấy tờ bị chói sáng hoặc che khuất thông tin"),
+                {card.front, QStringLiteral("front-camera-card")});
+    c.expectScreen(QStringLiteral("EKycStepThreeFrontCameraReview"));
+    c.expectPicture(QStringLiteral("stepThreeFrontReviewPicture"));
+    c.shot(QStringLiteral("front-review"));
+    c.tap(QStringLiteral("stepThreeFrontReviewContinue"));
+
+    c.expectScreen(QStringLiteral("EKycStepThreeBackCamera"));
+    captureSide(c, QStringLiteral("stepThreeBack"),
+                {card.front, QStringLiteral("back-camera-front-side")},
+                QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân"),
+                {card.back, QStringLiteral("back-camera-card")});
+    c.expectScreen(QStringLiteral("EKycStepThreeBackCameraReview"));
+    c.expectPicture(QStringLiteral("stepThreeBackReviewPicture"));
+    c.shot(QStringLiteral("back-review"));
+    c.tap(QStringLiteral("stepThreeBackReviewContinue"));
+
+    c.expectScreen(QStringLiteral("EKycStepThreeLivenessInstruction"));
+    c.shot(QStringLiteral("liveness-instruction"));
+    c.tap(QStringLiteral("livenessInstructionStart"));
+    scriptEndsAt(c, QStringLiteral("EKycStepThreeLiveness"));
 }
 
 void newPhonePersona(AutopilotCustomer &c)
@@ -101,7 +174,7 @@ void newPhonePersona(AutopilotCustomer &c)
     register_(c, phone, newIdNumber());
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
-    reachStepThree(c);
+    passStepThree(c, chipCard);
 }
 
 void newSpecialPersona(AutopilotCustomer &c)
@@ -118,7 +191,7 @@ void newSpecialPersona(AutopilotCustomer &c)
     c.expectNoPopup();
     searchTail(c);
     c.tap(QStringLiteral("Chọn số tài khoản ") + firstPaidNumber(c));
-    reachStepThree(c);
+    passStepThree(c, chipCard);
 }
 
 void newDeclinePersona(AutopilotCustomer &c)
@@ -130,7 +203,7 @@ void newDeclinePersona(AutopilotCustomer &c)
     c.shot(QStringLiteral("step-two"));
     searchTail(c);
     c.tap(QStringLiteral("Tôi không muốn sử dụng số đẹp"));
-    reachStepThree(c);
+    passStepThree(c, chipCard);
 }
 
 void lead02Persona(AutopilotCustomer &c)
@@ -153,7 +226,7 @@ void lead02Persona(AutopilotCustomer &c)
     c.tap(QStringLiteral("Sử dụng SĐT mới"));
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
-    reachStepThree(c);
+    passStepThree(c, chipCard);
 }
 
 void otpRetryPersona(AutopilotCustomer &c)
@@ -181,16 +254,42 @@ void otpRetryPersona(AutopilotCustomer &c)
     c.shot(QStringLiteral("otp-filled"));
     c.tap(QStringLiteral("otpContinue"));
     choosePhoneAsAccount(c);
-    reachStepThree(c);
+    passStepThree(c, chipCard);
 }
 
 void returningPersona(AutopilotCustomer &c)
 {
-    // The sandbox's customer who already passed step two (last step "3-1").
-    const QString phone = QStringLiteral("0908000008");
-    register_(c, phone, QStringLiteral("079090000008"));
+    // A new customer passes step two and leaves at the step-three introduction; registering
+    // again he resumes there, step two skipped. His own lead each run keeps the story the same
+    // on a kept database (a fixture's last step only moves forward).
+    const QString phone = newPhone();
+    const QString idNumber = newIdNumber();
+    register_(c, phone, idNumber);
     confirmCode(c, phone);
-    reachStepThree(c);
+    choosePhoneAsAccount(c);
+    c.expectScreen(QStringLiteral("EKycStepThree"));
+    c.shot(QStringLiteral("step-three-before-leaving"));
+    c.tap(QStringLiteral("ekycStepBack"));
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.tap(QStringLiteral("ekycStepBack"));
+    c.expectScreen(QStringLiteral("EKycStepOne"));
+    c.replaceText(QStringLiteral("Nhập số điện thoại"), phone);
+    c.replaceText(QStringLiteral("Nhập số CMND / CCCD"), idNumber);
+    c.shot(QStringLiteral("step-one-again"));
+    const int sent = c.otpCount(phone);
+    c.tap(QStringLiteral("stepOneSubmit"));
+    confirmCode(c, phone, sent);
+    passStepThree(c, chipCard);
+}
+
+void oldIdPersona(AutopilotCustomer &c)
+{
+    // A 9-digit number: the old identity card, whose back has no expiry date.
+    const QString phone = newPhone();
+    register_(c, phone, QStringLiteral("00") + digits(7));
+    confirmCode(c, phone);
+    choosePhoneAsAccount(c);
+    passStepThree(c, oldCard);
 }
 
 const AutopilotPersona personas[] = {
@@ -200,6 +299,7 @@ const AutopilotPersona personas[] = {
     {QStringLiteral("lead02"), lead02Persona},
     {QStringLiteral("otp-retry"), otpRetryPersona},
     {QStringLiteral("returning"), returningPersona},
+    {QStringLiteral("old-id"), oldIdPersona},
 };
 
 } // namespace

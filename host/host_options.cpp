@@ -44,6 +44,9 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
     const QCommandLineOption quitAfter(QStringLiteral("quit-after-ms"),
                                        QStringLiteral("Quit after N milliseconds."),
                                        QStringLiteral("N"));
+    const QCommandLineOption firstFrame(
+        QStringLiteral("quit-on-first-frame"),
+        QStringLiteral("Print a first_frame line when the first screen is painted, then quit."));
     const QCommandLineOption camera(QStringLiteral("camera"),
                                     QStringLiteral("Cameras: sim (simulated phone cameras, the "
                                                    "default) or system (this machine's)."),
@@ -82,7 +85,7 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
         QStringLiteral("DIR"));
     parser.addOptions({config, closeReply, platform, inset, trace, screenshot, quitAfter, camera,
                        scene, dumpFrames, dumpCount, probeCamera, recordMs, backend, autopilot,
-                       screenshots});
+                       screenshots, firstFrame});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -129,6 +132,7 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
             return std::nullopt;
         }
     }
+    options.quitOnFirstFrame = parser.isSet(firstFrame);
     options.camera = parser.value(camera);
     if (options.camera != u"sim" && options.camera != u"system") {
         *error = QStringLiteral("--camera takes sim or system");

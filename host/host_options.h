@@ -16,6 +16,8 @@ struct HostOptions
     QString traceFile;
     QString screenshotFile;
     int quitAfterMs = 0;
+    /// Print a "first_frame" line once the first screen is painted, then quit (start-up timing).
+    bool quitOnFirstFrame = false;
     /// "sim": the simulated phone cameras; "system": the machine's cameras through Qt.
     QString camera = QStringLiteral("sim");
     QString scene = QStringLiteral("face");

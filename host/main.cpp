@@ -165,16 +165,27 @@ int main(int argc, char *argv[])
     }
     ekyc::EKycModule module({messenger, platform, cameras, urls}, std::move(settings));
     if (autopilot)
-        autopilot->attach(module);
-    QCoro::connect(
-        module.start(engine, *window.contentItem()), &app, [&app, &autopilot](QQuickItem *root) {
-            if (!root) {
-                std::fprintf(stderr, "ekyc-host: the module could not build its root page\n");
-                app.exit(1);
-            } else if (autopilot) {
-                QTimer::singleShot(0, &app, [&] { app.exit(autopilot->run()); });
-            }
-        });
+        autopilot->attach(module, scenes);
+    QCoro::connect(module.start(engine, *window.contentItem()), &app, [&](QQuickItem *root) {
+        if (!root) {
+            std::fprintf(stderr, "ekyc-host: the module could not build its root page\n");
+            app.exit(1);
+            return;
+        }
+        if (autopilot) {
+            QTimer::singleShot(0, &app, [&] { app.exit(autopilot->run()); });
+            return;
+        }
+        // The first frame swapped after the root page exists shows the first screen.
+        if (options->quitOnFirstFrame)
+            QObject::connect(
+                &window, &QQuickWindow::frameSwapped, &app,
+                [&app] {
+                    DesktopHostChannels::printLine(R"({"type":"first_frame"})");
+                    app.quit();
+                },
+                Qt::SingleShotConnection);
+    });
 
     if (options->quitAfterMs > 0 && !autopilot) {
         QTimer::singleShot(options->quitAfterMs, &app, [&] {

@@ -2,6 +2,7 @@
 #include "sandbox_context.h"
 #include "sandbox_server.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,9 @@ void usage()
                  "  --data DIR         fixtures folder (default: the source tree's sandbox/data)\n"
                  "  --otp-ttl SECONDS  OTP lifetime (default 180)\n"
                  "  --token-ttl SECONDS access token lifetime (default 7200)\n"
+                 "  --otp-send-limit N OTPs per phone and per identity number within the\n"
+                 "                     window (default 5)\n"
+                 "  --otp-send-window SECONDS  that window (default 600)\n"
                  "Environment: EKYC_SANDBOX_TOKEN_SECRET (>= 16 characters) signs the tokens;\n"
                  "without it a secret is generated at first start and kept in the database.\n";
 }
@@ -81,6 +85,10 @@ int main(int argc, char **argv)
                 config.otpTtlSeconds = number(arg, value);
             else if (arg == "--token-ttl")
                 config.tokenTtlSeconds = number(arg, value);
+            else if (arg == "--otp-send-limit")
+                config.otpSendLimit = static_cast<int>(std::min(number(arg, value), 1000000L));
+            else if (arg == "--otp-send-window")
+                config.otpSendWindowSeconds = number(arg, value);
             else
                 throw std::invalid_argument("unknown option " + arg);
         }

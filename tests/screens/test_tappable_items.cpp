@@ -155,5 +155,46 @@ TEST_F(TappableItems, StepTwoWithResultsAndTheFeeSheet)
     checkShownItems(QStringLiteral("fee sheet"));
 }
 
+// Step three as far as it is built; the harness has no working camera, so the capture screens
+// show their error box with every control still there.
+TEST_F(TappableItems, StepThreeScreens)
+{
+    const QString picture = QStringLiteral("qrc:/EKyc/assets/step_three/camera_temp.svg");
+    const struct
+    {
+        const char *screen;
+        const char *last;
+        QVariantMap arguments;
+    } screens[] = {
+        {"EKycStepThree", "stepThreeStart", {}},
+        {"EKycStepThreeFrontCamera", "stepThreeFrontCaptureButton", {}},
+        {"EKycStepThreeFrontCameraReview",
+         "stepThreeFrontReviewContinue",
+         {{"name", "Nguyễn Văn Hùng"},
+          {"pid", "079090000001"},
+          {"dob", "12/03/1990"},
+          {"image", picture}}},
+        {"EKycStepThreeBackCamera", "stepThreeBackCaptureButton", {}},
+        {"EKycStepThreeBackCameraReview",
+         "stepThreeBackReviewContinue",
+         {{"issueDate", "20/05/2021"},
+          {"doe", "12/03/2030"},
+          {"issueLoc", "Cục Cảnh sát quản lý hành chính về trật tự xã hội"},
+          {"image", picture}}},
+        {"EKycStepThreeLivenessInstruction", "livenessInstructionStart", {}},
+    };
+    for (const auto &s : screens) {
+        const QString screen = QString::fromLatin1(s.screen);
+        h.module->navigator().pushScreen(screen, s.arguments);
+        ASSERT_TRUE(h.waitUntil([&] {
+            return h.ui.findShown(QString::fromLatin1(s.last)) && h.topPage() &&
+                   h.topPage()->objectName() == screen;
+        })) << s.screen;
+        checkShownItems(screen);
+        h.module->navigator().pop();
+        h.settle();
+    }
+}
+
 } // namespace
 } // namespace ekyc::test
