@@ -39,6 +39,10 @@ Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_AccountListPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_SelectButtonsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_FeeModalPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepThreePlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepFourPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepFour_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_CheckedButtonsPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_ChooseAddressPlugin)
 
 namespace ekyc {
 

@@ -20,6 +20,11 @@ void registerScreens(Navigator &navigator)
             QString::fromLatin1(screen),
             QUrl(QStringLiteral("qrc:/EKyc/StepThree/%1.qml").arg(QString::fromLatin1(screen))));
     }
+    navigator.registerScreen(QStringLiteral("EKycStepFourPointOne"),
+                             QUrl(QStringLiteral("qrc:/EKyc/StepFour/EKycStepFourPointOne.qml")));
+    navigator.registerScreen(
+        QStringLiteral("EKycSearchableList"),
+        QUrl(QStringLiteral("qrc:/EKyc/StepFour/Components/ChooseAddress/EKycSearchableList.qml")));
 }
 
 } // namespace ekyc

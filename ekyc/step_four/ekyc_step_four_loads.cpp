@@ -166,6 +166,10 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41Task()
         m_selectedUsesIndex = usesIndex(lead.data.uses);
         m_usePermantAddressAsCurrentAddress = lead.data.isUseCurAddress;
         m_fourPointOneRequestModel = formOne(lead.data);
+        // Without a purpose of its own the drop-down shows the first one, so the form sends
+        // what the customer sees selected; an unknown code stays as the backend gave it.
+        if (m_fourPointOneRequestModel->uses.isEmpty())
+            m_fourPointOneRequestModel->uses = QString::fromLatin1(usesCodes[m_selectedUsesIndex]);
         m_leadInfoResponseModel41 = std::move(lead);
         co_await loadProvinces();
         if (!self)

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <exception>
+#include <iterator>
 
 namespace ekyc {
 namespace {
@@ -68,6 +69,15 @@ template <typename T> QCoro::Task<std::optional<T>> attempt(QCoro::Task<T> call,
     co_return std::nullopt;
 }
 
+template <typename T> QVariantList mapped(const QList<T> &items)
+{
+    QVariantList list;
+    list.reserve(items.size());
+    for (const T &item : items)
+        list.append(item.toMap());
+    return list;
+}
+
 bool editField(const char *form, bool stored, const QString &key)
 {
     if (!stored)
@@ -108,6 +118,53 @@ QVariantMap EKycStepFourNotifier::leadInfoResponseModel41ForQml() const
 {
     return m_leadInfoResponseModel41 ? jsonToVariant(m_leadInfoResponseModel41->toJson()).toMap()
                                      : QVariantMap();
+}
+
+QList<EKycCheckedButtonModel> EKycStepFourNotifier::genderButtons()
+{
+    // The trailing blanks of "Nam" are part of the label as the screen shows it.
+    return {{0, QStringLiteral("Nam   "), QStringLiteral("0")},
+            {1, QStringLiteral("Nữ"), QStringLiteral("1")}};
+}
+
+QList<EKycCheckedButtonModel> EKycStepFourNotifier::usCitizenButtons()
+{
+    return {{0, QStringLiteral("Không"), QStringLiteral("false")},
+            {1, QStringLiteral("Có"), QStringLiteral("true")}};
+}
+
+QList<EKycDropDownButtonModel> EKycStepFourNotifier::usesItems()
+{
+    const QString labels[] = {QStringLiteral("Các mục đích khác phục vụ đời sống"),
+                              QStringLiteral("Nhận lương"),
+                              QStringLiteral("Thanh toán, chuyển tiền, kinh doanh trong nước"),
+                              QStringLiteral("Thanh toán, chuyển tiền, kinh doanh\tquốc tế"),
+                              QStringLiteral("Quản lý dòng tiền")};
+    static_assert(std::size(labels) == std::size(usesCodes));
+    QList<EKycDropDownButtonModel> items;
+    for (int i = 0; i < int(std::size(labels)); ++i)
+        items.append({i, labels[i], QString::fromLatin1(usesCodes[i])});
+    return items;
+}
+
+QVariantList EKycStepFourNotifier::genderButtonsForQml()
+{
+    return mapped(genderButtons());
+}
+
+QVariantList EKycStepFourNotifier::usCitizenButtonsForQml()
+{
+    return mapped(usCitizenButtons());
+}
+
+QVariantList EKycStepFourNotifier::usesItemsForQml()
+{
+    QVariantList list;
+    for (const EKycDropDownButtonModel &item : usesItems())
+        list.append(QVariantMap{{QStringLiteral("id"), item.id},
+                                {QStringLiteral("label"), item.label},
+                                {QStringLiteral("value"), item.value}});
+    return list;
 }
 
 void EKycStepFourNotifier::setReceiveCardAt(int place)
@@ -266,6 +323,31 @@ bool EKycStepFourNotifier::setLeadInfo41Field(const QString &key, const QVariant
                          setRecordField(m_leadInfoResponseModel41->data,
                                         LeadInfoResponseModel41::Data::fields(), key, value),
                      key);
+}
+
+void EKycStepFourNotifier::setFourPointOneAddressPick(const QString &address, const QString &level,
+                                                      const QString &code, const QString &name)
+{
+    static const QStringList levels = {QStringLiteral("Province"), QStringLiteral("District"),
+                                       QStringLiteral("Ward")};
+    const qsizetype depth = levels.indexOf(level);
+    if (!m_fourPointOneRequestModel || !m_leadInfoResponseModel41 || depth < 0 ||
+        (address != u"residential" && address != u"current")) {
+        Log(QStringLiteral("step four: address pick %1 %2 not stored").arg(address, level));
+        return;
+    }
+    const QString codeKey = address + level + QStringLiteral("Code");
+    const bool differs = fourPointOneRequestModelForQml().value(codeKey).toString() != code;
+    setFourPointOneField(codeKey, code);
+    setFourPointOneField(address + level, name);
+    setLeadInfo41Field(codeKey, code);
+    if (!differs)
+        return;
+    for (qsizetype below = depth + 1; below < levels.size(); ++below) {
+        setFourPointOneField(address + levels[below] + QStringLiteral("Code"), QString());
+        setFourPointOneField(address + levels[below], QString());
+        setLeadInfo41Field(address + levels[below] + QStringLiteral("Code"), QString());
+    }
 }
 
 bool EKycStepFourNotifier::ignoredAfterLeaving(const ScreenGuard &screen, const char *what)

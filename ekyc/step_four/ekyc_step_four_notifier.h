@@ -6,6 +6,8 @@
 #include "ekyc/apis/models/response/lead_info_response_model.h"
 #include "ekyc/apis/models/response/lead_info_response_model_41.h"
 #include "ekyc/apis/models/response/province_response_model.h"
+#include "ekyc/components/ekyc_drop_down_button_model.h"
+#include "ekyc/step_four/components/checked_buttons/ekyc_checked_button_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -84,6 +86,10 @@ class EKycStepFourNotifier : public QObject
     /// screen leaves its loading state so the customer can try again or go back.
     Q_PROPERTY(bool isLoadingLeadInfo41 READ isLoadingLeadInfo41 NOTIFY changed)
     Q_PROPERTY(bool isLoadingLeadInfo42 READ isLoadingLeadInfo42 NOTIFY changed)
+    /// The 4.1 screen's fixed choices: gender, the US-person answer, the purposes of the account.
+    Q_PROPERTY(QVariantList genderButtons READ genderButtonsForQml NOTIFY changed)
+    Q_PROPERTY(QVariantList usCitizenButtons READ usCitizenButtonsForQml NOTIFY changed)
+    Q_PROPERTY(QVariantList usesItems READ usesItemsForQml NOTIFY changed)
 public:
     /// Purposes of the account, by `selectedUsesIndex`.
     static constexpr const char *usesCodes[] = {"OTHER", "SALARY", "NATIONAL_PAYMENT",
@@ -158,6 +164,10 @@ public:
     bool isLoadingRegisterOTP() const { return m_isLoadingRegisterOTP; }
     bool isLoadingLeadInfo41() const { return m_isLoadingLeadInfo41; }
     bool isLoadingLeadInfo42() const { return m_isLoadingLeadInfo42; }
+    static QList<EKycCheckedButtonModel> genderButtons();
+    static QList<EKycCheckedButtonModel> usCitizenButtons();
+    /// The purposes in `selectedUsesIndex` order, each with its code as value.
+    static QList<EKycDropDownButtonModel> usesItems();
 
     Q_INVOKABLE void setReceiveCardAt(int place);
     Q_INVOKABLE void setOpenPrimeCard(int answer);
@@ -192,6 +202,13 @@ public:
     Q_INVOKABLE bool setFourPointTwoField(const QString &key, const QVariant &value);
     /// The 4.1 screen keeps the chosen permanent-address codes and street detail in the lead data.
     Q_INVOKABLE bool setLeadInfo41Field(const QString &key, const QVariant &value);
+    /// A pick in a 4.1 address chooser, silent like the field edits: `address` is "residential"
+    /// or "current", `level` "Province", "District" or "Ward". The code goes into the form and
+    /// the lead data, the name into the form. A different province clears the district and ward
+    /// stored under it, a different district the ward, so the form never sends a district or
+    /// ward of another province than the one shown.
+    Q_INVOKABLE void setFourPointOneAddressPick(const QString &address, const QString &level,
+                                                const QString &code, const QString &name);
 
     /// Loads lead data 4.1 and both province lists, and builds the 4.1 form.
     Q_INVOKABLE void loadLeadInfo41();
@@ -246,6 +263,9 @@ private:
         return m_provinceInfosHasBrannchForQml;
     }
     const QVariantList &cardsForQml() const { return m_cardsForQml; }
+    static QVariantList genderButtonsForQml();
+    static QVariantList usCitizenButtonsForQml();
+    static QVariantList usesItemsForQml();
 
     /// Both province lists, the one without branch filter first; fails like the API does.
     QCoro::Task<> loadProvinces();

@@ -204,19 +204,24 @@ TEST_F(StepFourNotifierTest, LeadDataFillsTheFourPointOneForm)
               u"SALARY");
 
     // The purpose index follows the code; an unknown one selects the first entry while the form
-    // keeps the lead's code. A lead without the check box has it ticked.
+    // keeps the lead's code. Without a code the form takes the one of the entry shown. A lead
+    // without the check box has it ticked.
     const struct
     {
         Json uses;
         int index;
-    } purposes[] = {{"", 0},          {"OTHER", 0},  {"INTERNATIONAL_PAYMENT", 3},
-                    {"CASH_FLOW", 4}, {"salary", 0}, {nullptr, 0}};
+        const char *sent;
+    } purposes[] = {{"", 0, "OTHER"},
+                    {"OTHER", 0, "OTHER"},
+                    {"INTERNATIONAL_PAYMENT", 3, "INTERNATIONAL_PAYMENT"},
+                    {"CASH_FLOW", 4, "CASH_FLOW"},
+                    {"salary", 0, "salary"},
+                    {nullptr, 0, "OTHER"}};
     for (const auto &c : purposes) {
         SCOPED_TRACE(c.uses.dump());
         load41(notifier, lead41({{"uses", c.uses}, {"isUseCurAddress", nullptr}}));
         EXPECT_EQ(notifier.selectedUsesIndex(), c.index);
-        EXPECT_EQ(notifier.fourPointOneRequestModel()->uses.toStdString(),
-                  c.uses.is_null() ? "" : c.uses.get<std::string>());
+        EXPECT_EQ(notifier.fourPointOneRequestModel()->uses.toStdString(), c.sent);
         EXPECT_TRUE(notifier.usePermantAddressAsCurrentAddress());
         EXPECT_TRUE(notifier.fourPointOneRequestModel()->isUseCurAddress);
     }
@@ -300,6 +305,63 @@ TEST_F(StepFourNotifierTest, FourPointOneSubmissionSendsTheAddressesAsChosen)
     EXPECT_THAT(events, IsEmpty());
     EXPECT_THAT(ts.navigator.calls, IsEmpty());
     EXPECT_FALSE(notifier.isLoading());
+}
+
+// What the 4.1 choosers store: a different province or district clears what lay under it in the
+// form and the lead data, the same one again keeps it.
+TEST_F(StepFourNotifierTest, AddressPicksClearTheLevelsBelowADifferentChoice)
+{
+    const auto form = [&](const char *key) {
+        return notifier.property("fourPointOneRequestModel").toMap().value(key).toString();
+    };
+    const auto lead = [&](const char *key) {
+        return notifier.property("leadInfoResponseModel41")
+            .toMap()
+            .value("data")
+            .toMap()
+            .value(key)
+            .toString();
+    };
+    load41(notifier, lead41());
+    notifier.setFourPointOneAddressPick(QStringLiteral("residential"), QStringLiteral("Province"),
+                                        QStringLiteral("01"), QStringLiteral("Thành phố Hà Nội"));
+    EXPECT_EQ(form("residentialDistrictCode"), u"001");
+    EXPECT_EQ(form("residentialWard"), u"Phường Phúc Xá");
+
+    notifier.setFourPointOneAddressPick(QStringLiteral("residential"), QStringLiteral("Province"),
+                                        QStringLiteral("79"),
+                                        QStringLiteral("Thành phố Hồ Chí Minh"));
+    EXPECT_EQ(form("residentialProvinceCode"), u"79");
+    EXPECT_EQ(form("residentialProvince"), u"Thành phố Hồ Chí Minh");
+    EXPECT_EQ(lead("residentialProvinceCode"), u"79");
+    for (const char *key : {"residentialDistrictCode", "residentialDistrict", "residentialWardCode",
+                            "residentialWard"})
+        EXPECT_EQ(form(key), QString()) << key;
+    EXPECT_EQ(lead("residentialDistrictCode"), QString());
+    EXPECT_EQ(lead("residentialWardCode"), QString());
+    // The current address is untouched.
+    EXPECT_EQ(form("currentDistrictCode"), u"760");
+
+    notifier.setFourPointOneAddressPick(QStringLiteral("current"), QStringLiteral("District"),
+                                        QStringLiteral("770"), QStringLiteral("Quận 3"));
+    EXPECT_EQ(form("currentDistrict"), u"Quận 3");
+    EXPECT_EQ(lead("currentDistrictCode"), u"770");
+    EXPECT_EQ(form("currentWardCode"), QString());
+    EXPECT_EQ(form("currentProvinceCode"), u"79");
+    notifier.setFourPointOneAddressPick(QStringLiteral("current"), QStringLiteral("Ward"),
+                                        QStringLiteral("27139"),
+                                        QStringLiteral("Phường Võ Thị Sáu"));
+    notifier.setFourPointOneAddressPick(QStringLiteral("current"), QStringLiteral("District"),
+                                        QStringLiteral("770"), QStringLiteral("Quận 3"));
+    EXPECT_EQ(form("currentWardCode"), u"27139");
+
+    // Unknown addresses or levels store nothing.
+    notifier.setFourPointOneAddressPick(QStringLiteral("delivery"), QStringLiteral("Province"),
+                                        QStringLiteral("01"), QStringLiteral("Hà Nội"));
+    notifier.setFourPointOneAddressPick(QStringLiteral("current"), QStringLiteral("Street"),
+                                        QStringLiteral("01"), QStringLiteral("Hà Nội"));
+    EXPECT_EQ(form("currentProvinceCode"), u"79");
+    EXPECT_EQ(form("currentWardCode"), u"27139");
 }
 
 TEST_F(StepFourNotifierTest, FourPointOneChecksGenderAndAddressCodes)

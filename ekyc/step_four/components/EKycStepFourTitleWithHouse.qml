@@ -1,0 +1,3 @@
+EKycStepFourTitleWithIcon {
+    icon: "qrc:/EKyc/assets/step_four/ic_home.svg"
+}
