@@ -2,6 +2,7 @@
 
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
+#include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
 #include "ekyc/step_three/ekyc_step_three_notifier.h"
 #include "ekyc/step_two/ekyc_step_two_notifier.h"
 #include "ekyc/step_two/fee_modal/fee_detail_modal_notifier.h"
@@ -81,7 +82,8 @@ private:
 /// `Holder(const Services &, StateRegistry &)`; the steps add theirs here as they are built.
 class StateRegistry
     : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier, FeeDetailModalNotifier,
-                                EKycStepTwoNotifier, EKycStepThreeNotifier>
+                                EKycStepTwoNotifier, EKycStepThreeNotifier,
+                                EKycStepThreeLivenessNotifier>
 {
 public:
     using BasicStateRegistry::BasicStateRegistry;
