@@ -18,6 +18,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,6 +67,32 @@ public:
 
     std::unique_ptr<sandbox::SandboxServer> server;
 };
+
+/// The file part of a one-file multipart body.
+QByteArray filePart(const QByteArray &body)
+{
+    const QByteArray boundary = body.left(body.indexOf("\r\n"));
+    const qsizetype start = body.indexOf("\r\n\r\n") + 4;
+    const qsizetype end = body.lastIndexOf("\r\n" + boundary);
+    return start >= 4 && end > start ? body.mid(start, end - start) : QByteArray();
+}
+
+/// The length in seconds of an MP4 file as ffprobe reads it; -1 when it is no MP4.
+double mp4Seconds(const QString &file)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral(EKYC_FFPROBE),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                   QStringLiteral("format=duration,format_name"), QStringLiteral("-of"),
+                   QStringLiteral("json"), file});
+    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
+        return -1;
+    const QJsonObject format =
+        QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object()[u"format"].toObject();
+    if (!format[u"format_name"].toString().contains(u"mp4"))
+        return -1;
+    return format[u"duration"].toString().toDouble();
+}
 
 /// Threads of this process running a face-check worker.
 int faceWorkerThreads()
@@ -220,7 +249,8 @@ protected:
         for (int second = 0; second < EKycStepThreeLivenessCamera::countdownSeconds; ++second)
             if (!recordSecond(scene))
                 return false;
-        // The tick that finds the countdown at 0 stops the recording.
+        // The eighth second, ended by the tick that finds the countdown at 0.
+        camera()->advanceFrames(SimulatedCameraController::kFramesPerSecond);
         clock.advance(1000);
         return true;
     }
@@ -341,6 +371,7 @@ TEST_P(LivenessScreen, PromptsFollowTheHeadAndTheVideoIsSent)
     for (int second = 4; second < EKycStepThreeLivenessCamera::countdownSeconds; ++second)
         ASSERT_TRUE(recordSecond(QStringLiteral("face")));
     EXPECT_EQ(text(QStringLiteral("livenessCountdown")), u"00:00");
+    camera()->advanceFrames(SimulatedCameraController::kFramesPerSecond);
     clock.advance(1000);
 
     ASSERT_TRUE(h.waitUntil([&] { return item(QStringLiteral("stepFourStandIn")); }));
@@ -385,10 +416,14 @@ TEST_P(LivenessScreen, FailedUploadsShowTheirTextsAndTheThirdEndsTheAttempts)
             EXPECT_TRUE(sent.target.endsWith("user-api/lead-auth/private/api/pid/liveness"));
             EXPECT_TRUE(sent.body.contains("filename=\"liveness.mp4\""));
             EXPECT_TRUE(sent.body.contains("Content-Type: file/mp4"));
-            const qsizetype ftyp = sent.body.indexOf("ftyp");
-            EXPECT_GT(ftyp, 0);
-            EXPECT_GT(sent.body.size(), 1000);
-            std::cout << "liveness video upload: " << sent.body.size() << " bytes\n";
+            // The whole countdown, eight seconds of frames, as one MP4.
+            QFile video(temp.filePath(QStringLiteral("sent.mp4")));
+            ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+            video.write(filePart(sent.body));
+            video.close();
+            EXPECT_NEAR(mp4Seconds(video.fileName()), 8.0, 0.05);
+            std::cout << "liveness video: " << video.size() << " bytes\n";
+            video.remove();
             ASSERT_TRUE(h.server.releaseHeld());
         }
         ASSERT_TRUE(dialogShown(EKycStepThreeLivenessCamera::errorDialogKey));
