@@ -16,7 +16,7 @@ Page {
     readonly property bool noCamera: liveness !== null && !liveness.hasCamera
 
     // What the bottom block needs below the preview's upper part.
-    readonly property real bottomHeight: countdownText.implicitHeight + 16 + 80 + 32
+    readonly property real bottomHeight: countdownText.implicitHeight + 6 + 16 + 80 + 32
                                          + (noCamera ? noCameraText.implicitHeight + 8 : 0)
                                          + Platform.bottomInset
 
@@ -144,16 +144,26 @@ Page {
             y: flick.contentHeight - height - 32 - Platform.bottomInset
             spacing: 16
 
-            Text {
-                id: countdownText
-                objectName: "livenessCountdown"
+            // On a short phone the countdown reaches down over the face window: its own light
+            // backing keeps it readable on any picture.
+            Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "00:0" + (screen.liveness ? screen.liveness.countdown : 7)
-                color: EKycColors.mainText
-                font.family: Fonts.semibold
-                font.pixelSize: 16
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                width: countdownText.implicitWidth + 20
+                height: countdownText.implicitHeight + 6
+                radius: height / 2
+                color: "#E6FFFFFF"
+
+                Text {
+                    id: countdownText
+                    objectName: "livenessCountdown"
+                    anchors.centerIn: parent
+                    text: "00:0" + (screen.liveness ? screen.liveness.countdown : 7)
+                    color: EKycColors.mainText
+                    font.family: Fonts.semibold
+                    font.pixelSize: 16
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
 
             Item {
