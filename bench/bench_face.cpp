@@ -54,7 +54,7 @@ static void BM_DetectorInvoke(benchmark::State &state)
 }
 BENCHMARK(BM_DetectorInvoke)->Unit(benchmark::kMicrosecond);
 
-// What the detection worker does with one accepted 1280 x 720 Android frame: convert, rotate,
+// What the detection worker does with one accepted 1280 x 720 Android frame: convert and turn,
 // detect on the whole frame, crop, detect on the crop (each run: resize, normalise, invoke,
 // decode, suppress). Compare with two BM_DetectorInvoke.
 static void BM_DetectionWorkerFrame(benchmark::State &state)
@@ -69,10 +69,8 @@ static void BM_DetectionWorkerFrame(benchmark::State &state)
     request.cameraImage = ekyc_bench::androidFrame(2);
     request.interpreterAddress = owner.interpreter()->address();
     request.sdkConfig = livenessScreenConfig();
-    // The worker keeps its scratch for its whole life.
-    ekyc_sdk::DetectIsolate::Scratch scratch;
     for (auto _ : state) {
-        auto answer = ekyc_sdk::DetectIsolate::handle(request, scratch);
+        auto answer = ekyc_sdk::DetectIsolate::handle(request);
         if (!answer.error.empty()) {
             state.SkipWithError(answer.error.c_str());
             break;

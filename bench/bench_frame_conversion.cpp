@@ -19,13 +19,14 @@ static void BM_Yuv420ToRgba(benchmark::State &state)
 BENCHMARK(BM_Yuv420ToRgba)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The speed reference: libyuv's full-range matrix on the same planar frame, into a fresh buffer
-// like ours (it differs from our formula by +-1 on some inputs, so it is not the implementation).
+// of the same kind as ours, left unfilled and cache-line aligned (it differs from our formula by
+// +-1 on some inputs, so it is not the implementation).
 static void BM_LibyuvJ420ToABGR(benchmark::State &state)
 {
     const auto frame = ekyc_bench::androidFrame(1);
     const auto &p = frame.planes;
     for (auto _ : state) {
-        std::vector<uint32_t> out(size_t(frame.width) * frame.height);
+        ekyc_sdk::PixelBuffer out(size_t(frame.width) * frame.height);
         libyuv::J420ToABGR(p[0].bytes.data(), p[0].bytesPerRow, p[1].bytes.data(), p[1].bytesPerRow,
                            p[2].bytes.data(), p[2].bytesPerRow,
                            reinterpret_cast<uint8_t *>(out.data()), frame.width * 4, frame.width,
@@ -36,17 +37,15 @@ static void BM_LibyuvJ420ToABGR(benchmark::State &state)
 }
 BENCHMARK(BM_LibyuvJ420ToABGR)->Unit(benchmark::kMicrosecond);
 
-// What a capture press costs before the model: convert, then the guide frame's crop turned
-// upright (rotate 90). The images are kept across frames, as the card check keeps them.
+// What a capture press costs before the model: the guide frame's crop converted and turned
+// upright (rotate 90). The crop is kept across presses, as the card check keeps it.
 static void BM_PrepareCardFrame(benchmark::State &state)
 {
     const auto frame = ekyc_bench::androidFrame(2);
     const auto config = ekyc_bench::captureScreenConfig();
-    ekyc_sdk::RgbaImage image;
     ekyc_sdk::RgbaImage crop;
     for (auto _ : state) {
-        if (!ImageUtils::convertCameraImageInto(frame, image).empty() ||
-            !ImageUtils::rotatedCropInto(image, config.camera.sensorOrientation, config, crop)
+        if (!ImageUtils::convertTurnedCropInto(frame, config.camera.sensorOrientation, config, crop)
                  .empty()) {
             state.SkipWithError("the bench frame did not convert");
             break;

@@ -14,6 +14,17 @@ set(EKYC_DOC_EBANKING_URL "https://kelvora.example/docs/dieu-kien-ngan-hang-dien
 # the build tree, where the model kit writes them.
 get_filename_component(_ekyc_bundle_default "${EKYC_ASSETS_DIR}" DIRECTORY)
 set(EKYC_ASSET_BUNDLE_ROOT "${_ekyc_bundle_default}" CACHE PATH "Folder that holds the module's assets/ folder")
+# Limits of the backend client. The silence time-out (30 s) ends a call whose server falls
+# quiet; these end one that keeps dripping, and refuse answers no real endpoint sends.
+set(EKYC_API_DEADLINE_SECONDS 60 CACHE STRING "Longest a JSON call may take in all, in seconds")
+set(EKYC_UPLOAD_DEADLINE_SECONDS 300 CACHE STRING "Longest an upload (photo, liveness video) may take in all, in seconds")
+set(EKYC_MAX_ANSWER_BYTES 2097152 CACHE STRING "Largest answer body the module reads, in bytes")
+
+foreach(limit EKYC_API_DEADLINE_SECONDS EKYC_UPLOAD_DEADLINE_SECONDS EKYC_MAX_ANSWER_BYTES)
+  if(NOT ${limit} MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "${limit} must be a positive whole number")
+  endif()
+endforeach()
 
 foreach(url EKYC_BASE_URL_DEV EKYC_BASE_URL_PILOT EKYC_BASE_URL_PROD)
   if(NOT ${url} MATCHES "/$")

@@ -1,9 +1,12 @@
 #include "host_options.h"
 
+#include "autopilot_personas.h"
+
 #include "ekyc/platform/camera/scene_library.h"
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QUrl>
 
 QString HostOptions::defaultConfigJson()
 {
@@ -41,6 +44,9 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
     const QCommandLineOption quitAfter(QStringLiteral("quit-after-ms"),
                                        QStringLiteral("Quit after N milliseconds."),
                                        QStringLiteral("N"));
+    const QCommandLineOption firstFrame(
+        QStringLiteral("quit-on-first-frame"),
+        QStringLiteral("Print a first_frame line when the first screen is painted, then quit."));
     const QCommandLineOption camera(QStringLiteral("camera"),
                                     QStringLiteral("Cameras: sim (simulated phone cameras, the "
                                                    "default) or system (this machine's)."),
@@ -64,8 +70,22 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
     const QCommandLineOption recordMs(QStringLiteral("record-ms"),
                                       QStringLiteral("Record a video of N milliseconds."),
                                       QStringLiteral("N"));
+    const QCommandLineOption backend(
+        QStringLiteral("backend"),
+        QStringLiteral("Use URL as the development backend (e.g. a sandbox on another port)."),
+        QStringLiteral("URL"));
+    const QCommandLineOption autopilot(
+        QStringLiteral("autopilot"),
+        QStringLiteral("Play a scripted customer through the screens: ") +
+            AutopilotPersona::names().join(QStringLiteral(", ")),
+        QStringLiteral("PERSONA"));
+    const QCommandLineOption screenshots(
+        QStringLiteral("screenshots"),
+        QStringLiteral("With --autopilot: save a numbered PNG of every screen into DIR."),
+        QStringLiteral("DIR"));
     parser.addOptions({config, closeReply, platform, inset, trace, screenshot, quitAfter, camera,
-                       scene, dumpFrames, dumpCount, probeCamera, recordMs});
+                       scene, dumpFrames, dumpCount, probeCamera, recordMs, backend, autopilot,
+                       screenshots, firstFrame});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -112,6 +132,7 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
             return std::nullopt;
         }
     }
+    options.quitOnFirstFrame = parser.isSet(firstFrame);
     options.camera = parser.value(camera);
     if (options.camera != u"sim" && options.camera != u"system") {
         *error = QStringLiteral("--camera takes sim or system");
@@ -142,6 +163,31 @@ std::optional<HostOptions> HostOptions::parse(const QStringList &arguments, QStr
             *error = QStringLiteral("--record-ms takes a positive number");
             return std::nullopt;
         }
+    }
+    if (parser.isSet(backend)) {
+        // Paths are appended to the base, so it names a folder and ends with a slash. The module
+        // logs every request's address, so the URL may carry no user name or password.
+        QUrl url(parser.value(backend), QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty() ||
+            (url.scheme() != u"http" && url.scheme() != u"https") || url.hasQuery() ||
+            url.hasFragment() || !url.userInfo().isEmpty()) {
+            *error = QStringLiteral("--backend takes an http or https URL without user or query");
+            return std::nullopt;
+        }
+        if (!url.path().endsWith(u'/'))
+            url.setPath(url.path() + u'/');
+        options.backendUrl = url.toString();
+    }
+    options.autopilot = parser.value(autopilot);
+    if (parser.isSet(autopilot) && !AutopilotPersona::names().contains(options.autopilot)) {
+        *error = QStringLiteral("--autopilot takes one of: ") +
+                 AutopilotPersona::names().join(QStringLiteral(", "));
+        return std::nullopt;
+    }
+    options.screenshotsDir = parser.value(screenshots);
+    if (!options.screenshotsDir.isEmpty() && options.autopilot.isEmpty()) {
+        *error = QStringLiteral("--screenshots needs --autopilot");
+        return std::nullopt;
     }
     if (!options.screenshotFile.isEmpty() && options.quitAfterMs == 0)
         options.quitAfterMs = 3000;

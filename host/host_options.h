@@ -16,6 +16,8 @@ struct HostOptions
     QString traceFile;
     QString screenshotFile;
     int quitAfterMs = 0;
+    /// Print a "first_frame" line once the first screen is painted, then quit (start-up timing).
+    bool quitOnFirstFrame = false;
     /// "sim": the simulated phone cameras; "system": the machine's cameras through Qt.
     QString camera = QStringLiteral("sim");
     QString scene = QStringLiteral("face");
@@ -26,6 +28,11 @@ struct HostOptions
     /// and the back camera otherwise, as the liveness and capture screens do.
     int probeCamera = -1;
     int recordMs = 0;
+    /// Replaces the development base URL ("" keeps the build's).
+    QString backendUrl;
+    /// The persona the autopilot plays ("" runs no autopilot) and where its pictures go.
+    QString autopilot;
+    QString screenshotsDir;
 
     /// The built-in configuration: development backend, a partner code and the bank's red.
     static QString defaultConfigJson();

@@ -1,5 +1,6 @@
 // ekyc-host: a phone-sized desktop window that embeds the onboarding module and plays the host
 // application's part on its channels.
+#include "autopilot.h"
 #include "desktop_host_channels.h"
 #include "host_options.h"
 
@@ -153,15 +154,40 @@ int main(int argc, char *argv[])
         QCoro::connect(probe->run(), &app, [] {});
     }
 
-    ekyc::EKycModule module({messenger, platform, cameras, urls}, ekyc::BuildSettings::fromBuild());
-    QCoro::connect(module.start(engine, *window.contentItem()), &app, [&app](QQuickItem *root) {
+    ekyc::BuildSettings settings = ekyc::BuildSettings::fromBuild();
+    if (!options->backendUrl.isEmpty())
+        settings.baseUrlDev = options->backendUrl;
+    std::unique_ptr<Autopilot> autopilot;
+    if (!options->autopilot.isEmpty()) {
+        autopilot = std::make_unique<Autopilot>(
+            window, Autopilot::Options{options->autopilot, options->screenshotsDir,
+                                       QUrl(settings.baseUrlDev)});
+    }
+    ekyc::EKycModule module({messenger, platform, cameras, urls}, std::move(settings));
+    if (autopilot)
+        autopilot->attach(module, scenes);
+    QCoro::connect(module.start(engine, *window.contentItem()), &app, [&](QQuickItem *root) {
         if (!root) {
             std::fprintf(stderr, "ekyc-host: the module could not build its root page\n");
             app.exit(1);
+            return;
         }
+        if (autopilot) {
+            QTimer::singleShot(0, &app, [&] { app.exit(autopilot->run()); });
+            return;
+        }
+        // The first frame swapped after the root page exists shows the first screen.
+        if (options->quitOnFirstFrame)
+            QObject::connect(
+                &window, &QQuickWindow::frameSwapped, &app,
+                [&app] {
+                    DesktopHostChannels::printLine(R"({"type":"first_frame"})");
+                    app.quit();
+                },
+                Qt::SingleShotConnection);
     });
 
-    if (options->quitAfterMs > 0) {
+    if (options->quitAfterMs > 0 && !autopilot) {
         QTimer::singleShot(options->quitAfterMs, &app, [&] {
             if (!options->screenshotFile.isEmpty()) {
                 const QImage shot = window.grabWindow();

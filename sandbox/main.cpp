@@ -2,9 +2,11 @@
 #include "sandbox_context.h"
 #include "sandbox_server.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <pthread.h>
 #include <string>
@@ -17,10 +19,14 @@ void usage()
     std::cout << "Usage: ekyc-sandbox [options]\n"
                  "  --host ADDR        address to bind (default 127.0.0.1)\n"
                  "  --port N           port (default 8787; 0 picks a free one)\n"
+                 "  --port-file FILE   write the port bound to FILE once listening\n"
                  "  --db PATH          SQLite file, or :memory: (default: user data folder)\n"
                  "  --data DIR         fixtures folder (default: the source tree's sandbox/data)\n"
                  "  --otp-ttl SECONDS  OTP lifetime (default 180)\n"
                  "  --token-ttl SECONDS access token lifetime (default 7200)\n"
+                 "  --otp-send-limit N OTPs per phone and per identity number within the\n"
+                 "                     window (default 5)\n"
+                 "  --otp-send-window SECONDS  that window (default 600)\n"
                  "Environment: EKYC_SANDBOX_TOKEN_SECRET (>= 16 characters) signs the tokens;\n"
                  "without it a secret is generated at first start and kept in the database.\n";
 }
@@ -54,6 +60,7 @@ int main(int argc, char **argv)
 {
     sandbox::SandboxConfig config;
     config.dbPath.clear();
+    std::string portFile;
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
@@ -68,6 +75,8 @@ int main(int argc, char **argv)
                 config.host = value;
             else if (arg == "--port")
                 config.port = static_cast<int>(number(arg, value));
+            else if (arg == "--port-file")
+                portFile = value;
             else if (arg == "--db")
                 config.dbPath = value;
             else if (arg == "--data")
@@ -76,6 +85,10 @@ int main(int argc, char **argv)
                 config.otpTtlSeconds = number(arg, value);
             else if (arg == "--token-ttl")
                 config.tokenTtlSeconds = number(arg, value);
+            else if (arg == "--otp-send-limit")
+                config.otpSendLimit = static_cast<int>(std::min(number(arg, value), 1000000L));
+            else if (arg == "--otp-send-window")
+                config.otpSendWindowSeconds = number(arg, value);
             else
                 throw std::invalid_argument("unknown option " + arg);
         }
@@ -99,6 +112,13 @@ int main(int argc, char **argv)
     try {
         sandbox::SandboxServer server(config);
         const int port = server.bind();
+        // Written whole under a temporary name before the listening line, so a reader who waits for
+        // either never sees half a number.
+        if (!portFile.empty()) {
+            const std::string partial = portFile + ".partial";
+            std::ofstream(partial) << port << "\n";
+            std::filesystem::rename(partial, portFile);
+        }
         std::cout << "[ekyc-sandbox] listening on http://" << config.host << ":" << port
                   << "/ (database " << config.dbPath << ", data " << config.dataDir.string() << ")"
                   << std::endl;

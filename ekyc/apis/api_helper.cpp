@@ -6,6 +6,7 @@
 #include "ekyc/apis/models/response/base_response_model.h"
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/app_data.h"
+#include "ekyc/helpers/clock.h"
 #include "ekyc/helpers/log.h"
 #include "ekyc/helpers/toast_helper.h"
 #include "ekyc/platform/build_settings.h"
@@ -17,21 +18,83 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <coroutine>
 #include <memory>
 
 namespace ekyc {
 namespace {
 
-struct DeleteLater
+/// Owns a reply until the call is over and releases it with deleteLater: the coroutine is resumed
+/// from the reply's own signal. A reply its manager already deleted is left alone.
+class ReplyOwner
 {
-    void operator()(QObject *object) const { object->deleteLater(); }
+public:
+    explicit ReplyOwner(QNetworkReply *reply)
+        : m_reply(reply)
+    {}
+    ~ReplyOwner()
+    {
+        if (m_reply)
+            m_reply->deleteLater();
+    }
+    ReplyOwner(const ReplyOwner &) = delete;
+    ReplyOwner &operator=(const ReplyOwner &) = delete;
+
+    QNetworkReply *get() const { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
-// Replies are released with deleteLater: the coroutine is resumed from the reply's own signal.
-using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+/// Awaits the end of a reply: finished, or destroyed with its manager when the module ends while
+/// the call is open. Waiting on `finished` alone would leave the awaiting coroutines suspended,
+/// and never freed, once the reply is gone.
+class ReplyEnd
+{
+public:
+    explicit ReplyEnd(QNetworkReply *reply)
+        : m_reply(reply)
+    {}
+    ~ReplyEnd() { disconnectAll(); }
+    // Moved only before it suspends (the task's await_transform takes it by value).
+    ReplyEnd(ReplyEnd &&) = default;
+    ReplyEnd &operator=(ReplyEnd &&) = delete;
+
+    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        const auto resume = [this, awaiting] {
+            disconnectAll();
+            awaiting.resume();
+        };
+        m_finished = QObject::connect(m_reply, &QNetworkReply::finished, resume);
+        m_destroyed = QObject::connect(m_reply, &QObject::destroyed, resume);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    void disconnectAll()
+    {
+        QObject::disconnect(m_finished);
+        QObject::disconnect(m_destroyed);
+    }
+
+    QPointer<QNetworkReply> m_reply;
+    QMetaObject::Connection m_finished;
+    QMetaObject::Connection m_destroyed;
+};
+
+/// Cancels a clock timer when the scope ends.
+struct TimerScope
+{
+    TimerHandle timer;
+    ~TimerScope() { timer.cancel(); }
+};
 
 QNetworkRequest makeRequest(const Services &services, const QString &url,
                             const ApiHelper::HeaderSet &headers)
@@ -47,18 +110,62 @@ QNetworkRequest makeRequest(const Services &services, const QString &url,
         // A null value would drop the header; an empty one ("" partner code) must still be sent.
         request.setRawHeader(name, value.isNull() ? QByteArray("", 0) : value);
     }
-    // Without a transfer time-out a backend that accepts and never answers leaves the caller's
-    // spinner turning forever; Qt's standard 30 s applies unless the manager has its own.
+    // A redirect keeps the request's headers, the bearer token among them, so only redirects
+    // within the same origin are followed, whatever manager sends the request.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    // Qt 6.4 sets no transfer time-out of its own, and a backend that accepts and then falls
+    // silent would leave the caller's spinner turning forever: 30 s of silence
+    // (DefaultTransferTimeoutConstant) ends the call, unless the manager has a time-out of its own.
     const int managerTimeout = services.network.transferTimeout();
     request.setTransferTimeout(
         managerTimeout > 0 ? managerTimeout : QNetworkRequest::DefaultTransferTimeoutConstant);
     return request;
 }
 
-/// Waits for the whole answer; fails when no HTTP answer arrived (refused, TLS, time-out, reset).
-QCoro::Task<ApiResponse> awaitResponse(QNetworkReply *reply, QString url)
+/// Waits for the whole answer; fails when no HTTP answer arrived (refused, TLS, time-out, reset),
+/// when the call outlasts `deadlineMs` in all (the silence time-out alone lets a server that drips
+/// a byte now and then hold it for hours), or when the answer is larger than the build allows.
+QCoro::Task<ApiResponse> awaitResponse(const Services &services, QNetworkReply *reply, QString url,
+                                       int deadlineMs)
 {
-    co_await reply;
+    enum class Stop
+    {
+        None,
+        Deadline,
+        TooLarge
+    };
+    const qint64 maxBytes = services.settings.maxAnswerBytes;
+    Stop stop = Stop::None;
+    QPointer<QNetworkReply> guard(reply);
+    const TimerScope deadline{services.clock.startTimer(deadlineMs, [&stop, guard] {
+        stop = Stop::Deadline;
+        if (guard)
+            guard->abort();
+    })};
+    // The announced or received size decides before the body piles up in memory.
+    const QMetaObject::Connection sizeCheck =
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [&stop, guard, maxBytes](qint64 received, qint64 total) {
+                             if (guard && (received > maxBytes || total > maxBytes)) {
+                                 stop = Stop::TooLarge;
+                                 guard->abort();
+                             }
+                         });
+
+    co_await ReplyEnd(reply);
+    QObject::disconnect(sizeCheck);
+    if (!guard)
+        throw ApiError(QStringLiteral("request to %1 was dropped: the module ended").arg(url));
+    if (stop == Stop::TooLarge || guard->bytesAvailable() > maxBytes)
+        throw ApiError(QStringLiteral("the answer from %1 is larger than %2 bytes and is refused")
+                           .arg(url)
+                           .arg(maxBytes));
+    if (stop == Stop::Deadline)
+        throw ApiError(QStringLiteral("request to %1 timed out: no whole answer within %2 ms")
+                           .arg(url)
+                           .arg(deadlineMs));
+
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Codes below 200 are connection and proxy failures; the others come with an HTTP status
@@ -133,8 +240,9 @@ QCoro::Task<ApiResponse> ApiHelper::sendGet(const Services &services, QString pa
         makeRequest(services, url, headerSet(services, "application/json"));
     Log(QStringLiteral("API_REQUEST: ") + url);
 
-    ReplyPtr reply(services.network.get(request));
-    ApiResponse response = co_await awaitResponse(reply.get(), url);
+    const ReplyOwner reply(services.network.get(request));
+    ApiResponse response =
+        co_await awaitResponse(services, reply.get(), url, services.settings.apiDeadlineMs);
     if (logBody)
         Log(QStringLiteral("API_RESPONSE: ") + maskSecrets(response.text));
 
@@ -154,8 +262,9 @@ QCoro::Task<ApiResponse> ApiHelper::sendPost(const Services &services, QString p
     if (body)
         Log(QStringLiteral("API_REQUEST: ") + maskSecrets(*body));
 
-    ReplyPtr reply(services.network.post(request, body ? body->toUtf8() : QByteArray()));
-    ApiResponse response = co_await awaitResponse(reply.get(), url);
+    const ReplyOwner reply(services.network.post(request, body ? body->toUtf8() : QByteArray()));
+    ApiResponse response =
+        co_await awaitResponse(services, reply.get(), url, services.settings.apiDeadlineMs);
 
     // An answer that is not an envelope fails here, before anything is logged or shown.
     const BaseResponseModel envelope = readEnvelope(response);
@@ -195,9 +304,10 @@ QCoro::Task<ApiResponse> ApiHelper::sendFile(const Services &services, QString p
     headers.first().second = "multipart/form-data; boundary=\"" + multipart->boundary() + '"';
     const QNetworkRequest request = makeRequest(services, url, headers);
 
-    ReplyPtr reply(services.network.post(request, multipart.get()));
+    const ReplyOwner reply(services.network.post(request, multipart.get()));
     multipart.release()->setParent(reply.get());
-    ApiResponse response = co_await awaitResponse(reply.get(), url);
+    ApiResponse response =
+        co_await awaitResponse(services, reply.get(), url, services.settings.uploadDeadlineMs);
 
     Log(QStringLiteral("API_RESPONSE: ") + maskSecrets(response.text));
     if (response.statusCode != 200)

@@ -1,5 +1,7 @@
 #include "ekyc/apis/json_reader.h"
 
+#include "ekyc/apis/header_value.h"
+
 #include <limits>
 
 namespace ekyc {
@@ -10,15 +12,30 @@ QString keyName(std::string_view key)
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
 }
 
+/// Thrown from the parser's callback to stop at the first value nested too deep.
+struct TooDeep
+{};
+
 } // namespace
 
 Json JsonReader::parseObject(const QByteArray &body)
 {
+    // The callback sees every object and list as it starts, with its depth (the outermost is 0),
+    // so parsing stops before anything below the limit exists.
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json &) {
+        if (depth >= maxDepth && (event == Json::parse_event_t::object_start ||
+                                  event == Json::parse_event_t::array_start))
+            throw TooDeep();
+        return true;
+    };
     Json value;
     try {
         // The parser checks UTF-8 itself, so a broken Vietnamese text fails here instead of
         // arriving garbled.
-        value = Json::parse(body.cbegin(), body.cend());
+        value = Json::parse(body.cbegin(), body.cend(), limitDepth);
+    } catch (const TooDeep &) {
+        throw ApiError(
+            QStringLiteral("the answer nests deeper than %1 levels and is refused").arg(maxDepth));
     } catch (const Json::parse_error &error) {
         // The parser's own text quotes the bytes it last read, which may be a token or a code;
         // failure texts end up in the log, so only the position is kept.
@@ -66,6 +83,17 @@ QString JsonReader::requireText(std::string_view key) const
     if (!find(key))
         throw ApiError(QStringLiteral("key \"%1\" is missing").arg(keyName(key)));
     return text(key);
+}
+
+QString JsonReader::headerToken(std::string_view key) const
+{
+    const QString value = text(key);
+    // The value itself stays out of the error: failure texts are logged and this is a secret.
+    if (!isPlainHeaderToken(value))
+        throw ApiError(QStringLiteral("key \"%1\" is not a plain token (control characters or "
+                                      "spaces) and is refused")
+                           .arg(keyName(key)));
+    return value;
 }
 
 qint64 JsonReader::integer(std::string_view key) const

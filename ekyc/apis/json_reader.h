@@ -20,7 +20,12 @@ using Json = nlohmann::ordered_json;
 class JsonReader
 {
 public:
-    /// Decodes body bytes as UTF-8 JSON; fails unless they hold exactly one JSON object.
+    /// Nesting deeper than this is refused while parsing, before any value is built: real
+    /// answers nest a few levels, and copying a deep value overflows the UI thread's stack.
+    static constexpr int maxDepth = 64;
+
+    /// Decodes body bytes as UTF-8 JSON; fails unless they hold exactly one JSON object nested
+    /// at most maxDepth levels.
     static Json parseObject(const QByteArray &body);
 
     /// Fails unless `value` is an object; `what` names it in the error.
@@ -33,6 +38,9 @@ public:
 
     /// Like text(), but absent or null fails too.
     QString requireText(std::string_view key) const;
+    /// Like text(), for a value that goes into a request header (a token): anything but visible
+    /// ASCII fails, since a CR or LF would start a header line of the sender's choosing.
+    QString headerToken(std::string_view key) const;
 
     /// The nested object under `key`; absent or null gives an empty object.
     const Json &object(std::string_view key) const;

@@ -78,12 +78,18 @@ QString keyText(QStringView literal)
     }
 }
 
+// The access token, OTP codes, the card's security answer and the debit card number.
+constexpr QStringView secretKeys[] = {u"jwt", u"otp", u"answerQuestion", u"debitCardNumber"};
+
 bool isSecretKey(QStringView literal)
 {
-    // Cheap length check first: both keys are three characters unless escaped.
-    if (literal.size() == 5 || literal.contains(u'\\')) {
-        const QString key = keyText(literal);
-        return key == u"jwt" || key == u"otp";
+    // Cheap length check first: a key literal is its name in quotes unless escaped.
+    const bool escaped = literal.contains(u'\\');
+    for (const QStringView secret : secretKeys) {
+        if (!escaped && literal.size() != secret.size() + 2)
+            continue;
+        if (keyText(literal) == secret)
+            return true;
     }
     return false;
 }

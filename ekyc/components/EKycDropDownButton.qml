@@ -31,7 +31,10 @@ Rectangle {
         displayText: control.selectedIndex >= 0 && control.selectedIndex < control.items.length
                      ? control.items[control.selectedIndex].label : ""
 
-        background: Item {}
+        background: EKycPressFeedback {
+            radius: control.radius
+            pressed: box.pressed
+        }
         contentItem: Text {
             leftPadding: 12
             rightPadding: 32

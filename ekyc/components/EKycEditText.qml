@@ -10,6 +10,8 @@ Column {
     property string subTitle
     property string hintText
     property string errorText
+    // What a screen reader calls the field; fields without a title name themselves.
+    property string accessibleName: title.length > 0 ? title : hintText
     property int maxLength: 200
     property int currentTextInputType: Qt.ImhNone
     // Keyboard hints filter nothing on a desktop: digits-only fields pass a validator.
@@ -65,7 +67,7 @@ Column {
                 control.editTextLostFocus()
         }
 
-        Accessible.name: control.title.length > 0 ? control.title : control.hintText
+        Accessible.name: control.accessibleName
         Accessible.description: control.ownError.length > 0 ? control.ownError : control.subTitle
     }
 

@@ -35,7 +35,14 @@ Item {
         }
     }
 
+    EKycPressFeedback {
+        anchors.margins: -4
+        radius: 6
+        pressed: area.pressed
+    }
+
     MouseArea {
+        id: area
         anchors.fill: parent
         onClicked: radio.tap()
     }

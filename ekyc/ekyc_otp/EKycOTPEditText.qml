@@ -6,6 +6,8 @@ Rectangle {
     id: box
 
     property string initialText
+    // What a screen reader calls the box ("Ô mã OTP 1" …).
+    property string accessibleName
     // The box's whole text after each edit of one character.
     signal changed(string text)
     // Several characters arrived at once (a paste); the box itself is left as it was.
@@ -43,6 +45,8 @@ Rectangle {
         validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
         selectByMouse: true
         clip: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: box.accessibleName
 
         Component.onCompleted: box.setText(box.initialText)
 

@@ -73,6 +73,7 @@ Row {
         EKycOTPEditText {
             required property int index
             objectName: "otpBox" + (index + 1)
+            accessibleName: "Ô mã OTP " + (index + 1)
             // Only the first box starts with a digit, and it is read once.
             initialText: index === 0 ? EKycOTPNotifier.firstDigit : ""
             onChanged: text => row.boxChanged(index, text)

@@ -30,8 +30,8 @@ Page {
         countdown.restart()
         if (!isStepFour)
             EKycStepOneNotifier.resendOtp(EKycOTPNotifier)
-        else if (typeof EKycStepOneNotifier.resendOtpStepFour === "function")
-            EKycStepOneNotifier.resendOtpStepFour(EKycOTPNotifier) // step four plugs in here
+        else
+            EKycStepOneNotifier.resendOtpStepFour(EKycOTPNotifier)
     }
 
     background: Rectangle { color: "white" }
@@ -112,12 +112,25 @@ Page {
                 }
             }
 
-            // A plain text link: no press ripple, inert until the code has expired.
+            // A text link, inert (and announced as unavailable) until the code has expired.
             Item {
                 objectName: "otpResend"
                 width: parent.width
                 height: 32
+                enabled: screen.countdown.isExpired
+                Accessible.role: Accessible.Link
+                Accessible.name: "Gửi lại mã OTP"
+                Accessible.onPressAction: screen.resend()
+                EKycPressFeedback {
+                    anchors.fill: undefined
+                    anchors.centerIn: parent
+                    width: resendLabel.implicitWidth + 16
+                    height: parent.height
+                    radius: 6
+                    pressed: resendArea.pressed
+                }
                 Text {
+                    id: resendLabel
                     anchors.centerIn: parent
                     text: "Gửi lại mã OTP"
                     color: screen.countdown.isExpired ? AppConfig.getColor : EKycColors.labelText
@@ -125,6 +138,7 @@ Page {
                     font.pixelSize: 14
                 }
                 MouseArea {
+                    id: resendArea
                     anchors.fill: parent
                     onClicked: screen.resend()
                 }

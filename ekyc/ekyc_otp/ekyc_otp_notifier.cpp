@@ -119,8 +119,8 @@ void EKycOTPNotifier::stepOneConfirmOTP()
 
 void EKycOTPNotifier::stepFourConfirmOTP()
 {
-    // Step-four hook: the final code's confirmation plugs in after this line.
     Log(QStringLiteral("Step four confirm OTP"));
+    stepFourConfirmOTPTask();
 }
 
 void EKycOTPNotifier::navigateLastStep(const QString &lastStep, const QString &type)

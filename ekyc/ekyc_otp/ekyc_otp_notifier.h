@@ -68,8 +68,10 @@ public:
     /// The continue button of the registration code: starts `stepOneConfirmOTPTask`.
     Q_INVOKABLE void stepOneConfirmOTP();
     QCoro::Task<> stepOneConfirmOTPTask();
-    /// The continue button of the final code. Step four plugs its confirmation in here.
+    /// The continue button of the final code: starts `stepFourConfirmOTPTask`.
     Q_INVOKABLE void stepFourConfirmOTP();
+    /// Confirms the final code with the latest final-OTP session; opens the success screen.
+    QCoro::Task<> stepFourConfirmOTPTask();
 
     /// Replaces the OTP screen with the step an earlier attempt reached; unknown steps keep it.
     Q_INVOKABLE void navigateLastStep(const QString &lastStep, const QString &type);

@@ -1,5 +1,6 @@
 #include "ekyc/helpers/host_config.h"
 
+#include "ekyc/apis/header_value.h"
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/log.h"
 #include "ekyc/platform/host_bridge/method_channel.h"
@@ -43,6 +44,19 @@ std::optional<QString> readText(const Json &object, const char *key)
     return QString::fromStdString(it->get<std::string>());
 }
 
+/// A text that the module sends as a request header: one with control characters or spaces is
+/// dropped (as if absent) with a log line, since a CR or LF in it would add header lines.
+std::optional<QString> readHeaderText(const Json &object, const char *key)
+{
+    std::optional<QString> value = readText(object, key);
+    if (value && !isPlainHeaderToken(*value)) {
+        Log(QStringLiteral("config key \"%1\" holds control characters or spaces; ignored")
+                .arg(QLatin1String(key)));
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<double> readRatio(const Json &object)
 {
     const auto it = object.find("logo_ratio");
@@ -62,12 +76,12 @@ HostConfiguration decode(const QVariant &reply)
     if (!object.is_object())
         throw std::runtime_error("config reply is not a JSON object");
     HostConfiguration config;
-    config.partnerCode = readText(object, "partner_code");
+    config.partnerCode = readHeaderText(object, "partner_code");
     config.color = readText(object, "color");
-    config.deviceType = readText(object, "device_type");
+    config.deviceType = readHeaderText(object, "device_type");
     config.logo = readText(object, "logo");
     config.referralCode = readText(object, "referral_code");
-    config.campaignId = readText(object, "campaign_id");
+    config.campaignId = readHeaderText(object, "campaign_id");
     config.logoRatio = readRatio(object);
     config.env = readText(object, "env");
     return config;

@@ -91,6 +91,14 @@ Popup {
                         color: parent.primary ? AppConfig.getColor : "white"
                         border.color: AppConfig.getColor
                         border.width: 1
+
+                        // The primary buttons' pressed veil.
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: parent.radius
+                            color: "black"
+                            opacity: parent.parent.pressed ? 0.12 : 0
+                        }
                     }
                     onClicked: {
                         dialog.result = index

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc/step_four/ekyc_step_four_notifier.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
 #include "ekyc/step_three/ekyc_step_three_notifier.h"
@@ -82,7 +83,7 @@ private:
 /// `Holder(const Services &, StateRegistry &)`; the steps add theirs here as they are built.
 class StateRegistry
     : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier, FeeDetailModalNotifier,
-                                EKycStepTwoNotifier, EKycStepThreeNotifier,
+                                EKycStepTwoNotifier, EKycStepFourNotifier, EKycStepThreeNotifier,
                                 EKycStepThreeLivenessNotifier>
 {
 public:

@@ -18,6 +18,9 @@ BuildSettings BuildSettings::fromBuild()
     settings.docDebitCardUrl = QString::fromUtf8(d::docDebitCardUrl);
     settings.docEbankingUrl = QString::fromUtf8(d::docEbankingUrl);
     settings.assetBundleRoot = QString::fromUtf8(d::assetBundleRoot);
+    settings.apiDeadlineMs = d::apiDeadlineSeconds * 1000;
+    settings.uploadDeadlineMs = d::uploadDeadlineSeconds * 1000;
+    settings.maxAnswerBytes = d::maxAnswerBytes;
     return settings;
 }
 

@@ -2,7 +2,6 @@
 
 #include "ekyc/helpers/log.h"
 
-#include <QCoro/QCoroSignal>
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -38,7 +37,37 @@ private:
     std::function<void()> m_onClosed;
 };
 
+/// Suspends until the route's completion is resumed and yields its result.
+struct RouteAwaiter
+{
+    RouteCompletion *completion;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting) const noexcept
+    {
+        completion->awaiting = awaiting;
+    }
+    QVariant await_resume() const { return completion->result; }
+};
+
 } // namespace
+
+Navigator::~Navigator()
+{
+    // Every waiter learns that its route ended without a result, as when it is popped; the
+    // callers already treat a missing result (and an owner that went away) as "nothing to do".
+    // A resumed caller may open a route again, so this runs until none is left.
+    while (!m_routes.empty() || !m_closing.empty()) {
+        std::vector<std::shared_ptr<RouteCompletion>> waiting = std::exchange(m_closing, {});
+        for (auto route = m_routes.rbegin(); route != m_routes.rend(); ++route)
+            waiting.push_back(route->completion);
+        m_routes.clear();
+        for (const std::shared_ptr<RouteCompletion> &completion : waiting) {
+            if (completion->awaiting)
+                std::exchange(completion->awaiting, {}).resume();
+        }
+    }
+}
 
 void Navigator::registerScreen(const QString &name, const QUrl &url)
 {
@@ -116,7 +145,7 @@ void Navigator::replace(QString screen, QVariantMap arguments)
             std::exchange(top->completion, std::make_shared<RouteCompletion>());
         top->item = page;
         top->id = m_nextRouteId++;
-        emit replaced->done(QVariant());
+        finish(replaced, QVariant());
         emit routeClosed(replacedId, QVariant());
     } else {
         openRoute(page, false);
@@ -228,7 +257,7 @@ void Navigator::closeRoute(quint64 routeId, const QVariant &result)
     const std::shared_ptr<RouteCompletion> completion = it->completion;
     m_routes.erase(it);
     emit depthChanged();
-    emit completion->done(result);
+    finish(completion, result);
     emit routeClosed(routeId, result);
 }
 
@@ -237,6 +266,27 @@ quint64 Navigator::topPageId() const
     const auto top =
         std::find_if(m_routes.rbegin(), m_routes.rend(), [](const Route &r) { return !r.popup; });
     return top != m_routes.rend() ? top->id : 0;
+}
+
+void Navigator::finish(const std::shared_ptr<RouteCompletion> &completion, const QVariant &result)
+{
+    completion->result = result;
+    if (!completion->awaiting)
+        return;
+    // Resumed from the event loop, so the code that closed the route runs to its end first.
+    m_closing.push_back(completion);
+    QMetaObject::invokeMethod(
+        this, [this, completion] { resume(completion); }, Qt::QueuedConnection);
+}
+
+void Navigator::resume(const std::shared_ptr<RouteCompletion> &completion)
+{
+    const auto it = std::find(m_closing.begin(), m_closing.end(), completion);
+    if (it == m_closing.end())
+        return;
+    m_closing.erase(it);
+    if (completion->awaiting)
+        std::exchange(completion->awaiting, {}).resume();
 }
 
 void Navigator::closeTop(const QVariant &result)
@@ -251,9 +301,8 @@ QCoro::Task<QVariant> Navigator::awaitRoute(quint64 routeId)
                                  [routeId](const Route &r) { return r.id == routeId; });
     if (it == m_routes.end())
         co_return QVariant();
-    // Held here, so the completion outlives the route's removal until this awaiter has resumed.
-    const std::shared_ptr<RouteCompletion> completion = it->completion;
-    co_return co_await qCoro(completion.get(), &RouteCompletion::done);
+    // Only pointed to: the navigator keeps the completion until this coroutine has resumed.
+    co_return co_await RouteAwaiter{it->completion.get()};
 }
 
 } // namespace ekyc

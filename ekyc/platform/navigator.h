@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -15,13 +16,13 @@ class QQuickItem;
 
 namespace ekyc {
 
-/// Signals once, when its route closes; the route's awaiter listens to this object only, so
-/// several routes closing at once cannot hide one another's results.
-class RouteCompletion : public QObject
+/// The end of one route as its awaiter sees it: the result and the coroutine waiting for it. The
+/// navigator owns it until that coroutine has resumed; the waiting coroutine only points to it, so
+/// a route that never closes cannot keep its own waiter (and the pages it holds) alive.
+struct RouteCompletion
 {
-    Q_OBJECT
-signals:
-    void done(const QVariant &result);
+    QVariant result;
+    std::coroutine_handle<> awaiting;
 };
 
 /// The module's one navigator over the root StackView. Pages and the popups above them (dialogs,
@@ -32,6 +33,8 @@ class Navigator : public QObject
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 public:
     using QObject::QObject;
+    /// Resumes every coroutine still waiting for a route, with no result, so their frames end.
+    ~Navigator() override;
 
     /// Pushes the named screen; completes with its result when it is popped (or replaced).
     virtual QCoro::Task<QVariant> push(QString screen, QVariantMap arguments = {});
@@ -86,6 +89,9 @@ private:
     /// Runs StackView's push or replace with the screen's file; returns the created page.
     QObject *createPage(const char *operation, const QString &screen, const QVariantMap &arguments);
     QObject *callStackView(const char *function, const QVariantList &arguments);
+    /// Hands a closed route its result and resumes its awaiter from the event loop.
+    void finish(const std::shared_ptr<RouteCompletion> &completion, const QVariant &result);
+    void resume(const std::shared_ptr<RouteCompletion> &completion);
     int transition() const;
     QQmlEngine *engine() const;
 
@@ -93,6 +99,8 @@ private:
     QPointer<QQuickItem> m_stackView;
     QPointer<QQuickItem> m_popupParent;
     std::vector<Route> m_routes;
+    /// Closed routes whose awaiters are still to be resumed.
+    std::vector<std::shared_ptr<RouteCompletion>> m_closing;
     quint64 m_nextRouteId = 1;
     bool m_animated = true;
 };

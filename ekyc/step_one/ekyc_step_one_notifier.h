@@ -71,6 +71,8 @@ public:
     /// Registers (or re-registers with the phone now typed) and leads on by the result code.
     QCoro::Task<> callStepOne(bool isChangePhone);
     Q_INVOKABLE void resendOtp(QObject *otpState); // otpState: the OTP holder (counts resends)
+    /// The final OTP's resend (defined with the final-OTP confirmation).
+    Q_INVOKABLE void resendOtpStepFour(QObject *otpState);
 
 signals:
     void changed();

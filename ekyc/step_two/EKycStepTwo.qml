@@ -86,7 +86,14 @@ Page {
                 font.pixelSize: 14
                 font.underline: true
 
+                EKycPressFeedback {
+                    anchors.margins: -6
+                    radius: 6
+                    pressed: feeArea.pressed
+                }
+
                 MouseArea {
+                    id: feeArea
                     anchors.fill: parent
                     anchors.margins: -8
                     onClicked: {
@@ -117,6 +124,7 @@ Page {
                 width: parent.width - 32
                 enabled: false
                 value: EKycStepOneNotifier.phoneNumber
+                accessibleName: "Số điện thoại làm số tài khoản"
             }
 
             EKycRadio {
@@ -135,6 +143,7 @@ Page {
                 width: parent.width - 32
                 value: EKycStepTwoNotifier.tailNumber
                 hintText: "Ví dụ: 686868"
+                accessibleName: "Đuôi số tài khoản mong muốn"
                 maxLength: 15
                 currentTextInputType: Qt.ImhDigitsOnly
                 validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
@@ -215,6 +224,7 @@ Page {
                 height: 36
 
                 Row {
+                    id: declineRow
                     objectName: "stepTwoDeclineLink"
                     anchors.centerIn: parent
                     spacing: 4
@@ -236,8 +246,18 @@ Page {
                     }
                 }
 
+                EKycPressFeedback {
+                    anchors.fill: undefined
+                    anchors.centerIn: parent
+                    width: declineRow.width + 16
+                    height: parent.height
+                    radius: 6
+                    pressed: declineArea.pressed
+                }
+
                 // Covers the text and the arrow alike.
                 MouseArea {
+                    id: declineArea
                     anchors.centerIn: parent
                     width: 280
                     height: parent.height

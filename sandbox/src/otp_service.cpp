@@ -1,8 +1,11 @@
 #include "otp_service.h"
 
+#include "envelope.h"
 #include "text_utils.h"
 
 #include <openssl/crypto.h>
+
+#include <algorithm>
 
 namespace sandbox {
 
@@ -20,21 +23,51 @@ std::string maskedPhone(const std::string &phone)
 } // namespace
 
 OtpService::OtpService(LeadStore &store, const TokenSigner &signer, std::int64_t ttlSeconds,
-                       std::function<void(const std::string &)> console)
+                       OtpSendLimit limit, std::function<void(const std::string &)> console)
     : store_(store)
     , signer_(signer)
     , ttlSeconds_(ttlSeconds)
+    , limit_(limit)
     , console_(std::move(console))
 {}
+
+std::int64_t OtpService::waitBeforeSend(SendTimes &times, const std::string &key,
+                                        std::int64_t now) const
+{
+    auto &sent = times[key];
+    while (!sent.empty() && sent.front() + limit_.windowSeconds <= now)
+        sent.pop_front();
+    if (static_cast<int>(sent.size()) < limit_.count)
+        return 0;
+    return sent.front() + limit_.windowSeconds - now;
+}
 
 std::string OtpService::hash(const std::string &sessionId, const std::string &code) const
 {
     return signer_.mac("otp|" + sessionId + "|" + code);
 }
 
+void OtpService::requireSendAllowed(const std::string &phone, const std::string &pid,
+                                    std::int64_t now)
+{
+    const std::int64_t wait =
+        std::max(waitBeforeSend(sentToPhone_, phone, now), waitBeforeSend(sentForPid_, pid, now));
+    if (wait > 0) {
+        const std::int64_t minutes = (wait + 59) / 60;
+        throw ApiError(200, "OTP-07",
+                       "Quý khách đã yêu cầu gửi mã OTP quá số lần cho phép, vui lòng thử lại "
+                       "sau " +
+                           std::to_string(minutes) + " phút.");
+    }
+}
+
 std::string OtpService::send(const Lead &lead, const std::string &purpose, const std::string &phone,
                              std::int64_t now)
 {
+    requireSendAllowed(phone, lead.pid, now);
+    sentToPhone_[phone].push_back(now);
+    sentForPid_[lead.pid].push_back(now);
+
     const std::string code = randomDigits(6);
     OtpRecord record;
     record.sessionId = randomHex(16);

@@ -33,14 +33,28 @@ enum class OtpVerdict
     Used,
 };
 
+/// How many codes may go to one phone, and to one identity number, within a sliding window.
+/// Without it, registering again after five wrong guesses gave a fresh code and five more
+/// guesses, without end.
+struct OtpSendLimit
+{
+    int count = 5;
+    std::int64_t windowSeconds = 10 * 60;
+};
+
 /// Sends six-digit OTPs (to the in-memory outbox and the console) and checks them.
 class OtpService
 {
 public:
     OtpService(LeadStore &store, const TokenSigner &signer, std::int64_t ttlSeconds,
-               std::function<void(const std::string &)> console);
+               OtpSendLimit limit, std::function<void(const std::string &)> console);
 
-    /// Sends a new code for the lead and returns its session id.
+    /// Refuses (ApiError, FAIL) when the phone or the identity number has had its codes for the
+    /// window; lets a route refuse before it changes anything.
+    void requireSendAllowed(const std::string &phone, const std::string &pid, std::int64_t now);
+
+    /// Sends a new code for the lead and returns its session id; refuses (ApiError, FAIL) when
+    /// the phone or the lead's identity number has had its codes for the window.
     std::string send(const Lead &lead, const std::string &purpose, const std::string &phone,
                      std::int64_t now);
 
@@ -54,11 +68,18 @@ public:
     static constexpr int kMaxAttempts = 5;
 
 private:
+    using SendTimes = std::map<std::string, std::deque<std::int64_t>>;
+
     std::string hash(const std::string &sessionId, const std::string &code) const;
+    /// Seconds until `key` may have another code, or 0 when it may now; forgets old sends.
+    std::int64_t waitBeforeSend(SendTimes &times, const std::string &key, std::int64_t now) const;
 
     LeadStore &store_;
     const TokenSigner &signer_;
     std::int64_t ttlSeconds_;
+    OtpSendLimit limit_;
+    SendTimes sentToPhone_;
+    SendTimes sentForPid_;
     std::function<void(const std::string &)> console_;
     std::map<std::string, std::deque<OutboxMessage>> outbox_;
 };

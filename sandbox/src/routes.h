@@ -11,6 +11,13 @@ void addStepThreeRoutes(httplib::Server &server, SandboxContext &ctx);
 void addStepFourRoutes(httplib::Server &server, SandboxContext &ctx);
 void addPublicRoutes(httplib::Server &server, SandboxContext &ctx);
 
+/// The liveness-video upload, the largest body the sandbox takes.
+inline constexpr std::string_view kLivenessPath = "user-api/lead-auth/private/api/pid/liveness";
+
+/// The largest body the route at `path` takes: an upload's file with its multipart framing, or a
+/// JSON body.
+std::size_t bodyLimit(std::string_view path);
+
 /// The lead's account-number type as the flow reports it ("SPECIAL" for a booked number).
 std::string accountTypeOf(const Lead &lead);
 

@@ -58,10 +58,10 @@ void html(httplib::Response &res, int status, const std::string &body)
 
 void addPublicRoutes(httplib::Server &server, SandboxContext &ctx)
 {
-    server.Get(route("user-api/static/province/find-all"),
-               [&ctx](const httplib::Request &req, httplib::Response &res) {
-                   serve(ctx, Shape::Province, req, res, [&] { return provinces(ctx, req); });
-               });
+    server.Get(route("user-api/static/province/find-all"), [&ctx](const httplib::Request &req,
+                                                                  httplib::Response &res) {
+        serveFixtures(ctx, Shape::Province, req, res, [&] { return provinces(ctx, req); });
+    });
     server.Get(route("sandbox/outbox"),
                [&ctx](const httplib::Request &req, httplib::Response &res) {
                    serve(ctx, Shape::Envelope, req, res, [&] { return outbox(ctx, req); });

@@ -49,6 +49,9 @@ Json registration(SandboxContext &ctx, const httplib::Request &req, bool changeP
         if (found->status != lead_status::kCompleted)
             found->status = lead_status::kNew; // the new phone must be proven again
     }
+    // Refused before the lead changes; the personas confirmed beforehand are sent no code.
+    if (!persona.preconfirmed)
+        ctx.otp.requireSendAllowed(otpPhone, pid, ctx.now());
     Lead lead = found ? *found : ctx.createLead(pid, otpPhone);
     lead.phone = otpPhone;
     lead.doc["channel"] = channel;

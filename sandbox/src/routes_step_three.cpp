@@ -9,6 +9,9 @@ namespace sandbox {
 
 namespace {
 
+constexpr std::string_view kFrontPath = "user-api/lead-auth/private/api/pid/front";
+constexpr std::string_view kBackPath = "user-api/lead-auth/private/api/pid/back";
+
 std::string uploadedFile(const httplib::Request &req, const char *missing)
 {
     if (!req.is_multipart_form_data() || !req.has_file("file"))
@@ -118,17 +121,30 @@ Json liveness(SandboxContext &ctx, const httplib::Request &req)
 
 } // namespace
 
+std::size_t bodyLimit(std::string_view path)
+{
+    // Room for the part's headers and boundaries around the file.
+    constexpr std::size_t kFraming = 64 * 1024;
+    while (path.starts_with('/'))
+        path.remove_prefix(1);
+    if (path == kLivenessPath)
+        return kMaxVideoBytes + kFraming;
+    if (path == kFrontPath || path == kBackPath)
+        return kMaxImageBytes + kFraming;
+    return kMaxJsonBody;
+}
+
 void addStepThreeRoutes(httplib::Server &server, SandboxContext &ctx)
 {
-    server.Post(route("user-api/lead-auth/private/api/pid/front"),
+    server.Post(route(std::string(kFrontPath)),
                 [&ctx](const httplib::Request &req, httplib::Response &res) {
                     serve(ctx, Shape::Envelope, req, res, [&] { return front(ctx, req); });
                 });
-    server.Post(route("user-api/lead-auth/private/api/pid/back"),
+    server.Post(route(std::string(kBackPath)),
                 [&ctx](const httplib::Request &req, httplib::Response &res) {
                     serve(ctx, Shape::Envelope, req, res, [&] { return back(ctx, req); });
                 });
-    server.Post(route("user-api/lead-auth/private/api/pid/liveness"),
+    server.Post(route(std::string(kLivenessPath)),
                 [&ctx](const httplib::Request &req, httplib::Response &res) {
                     serve(ctx, Shape::Envelope, req, res, [&] { return liveness(ctx, req); });
                 });

@@ -1,6 +1,7 @@
 #include "sandbox_context.h"
 
 #include "json_request.h"
+#include "log_text.h"
 #include "step_order.h"
 #include "text_utils.h"
 
@@ -43,7 +44,9 @@ SandboxContext::SandboxContext(SandboxConfig config)
     , personas(PersonaBook::load(config.dataDir / "personas.json", reference))
     , config_(std::move(config))
     , signer(resolveSecret(config_, store))
-    , otp(store, signer, config_.otpTtlSeconds, [this](const std::string &line) { log(line); })
+    , otp(store, signer, config_.otpTtlSeconds,
+          OtpSendLimit{config_.otpSendLimit, config_.otpSendWindowSeconds},
+          [this](const std::string &line) { log(line); })
 {
     seedPersonaLeads();
 }
@@ -55,10 +58,11 @@ std::int64_t SandboxContext::now() const
 
 void SandboxContext::log(const std::string &line) const
 {
+    const std::string escaped = escapeForLog(line);
     if (config_.log)
-        config_.log(line);
+        config_.log(escaped);
     else
-        std::cout << "[ekyc-sandbox] " << line << std::endl;
+        std::cout << "[ekyc-sandbox] " << escaped << std::endl;
 }
 
 void SandboxContext::seedPersonaLeads()
@@ -134,19 +138,41 @@ void reply(httplib::Response &res, int httpStatus, const Json &body)
                     "application/json; charset=utf-8");
 }
 
+namespace {
+
+/// Runs `body` (under `lock` when given) and writes its answer or its failure; the answer is
+/// serialised outside the lock.
+void answer(SandboxContext &ctx, std::mutex *lock, Shape shape, const httplib::Request &req,
+            httplib::Response &res, const std::function<Json()> &body)
+{
+    int status = 200;
+    Json out;
+    try {
+        std::unique_lock held = lock ? std::unique_lock(*lock) : std::unique_lock<std::mutex>();
+        out = body();
+    } catch (const ApiError &e) {
+        status = e.httpStatus();
+        out = failure(shape, e.code(), e.what(), req.path);
+    } catch (const std::exception &e) {
+        ctx.log(std::string("internal error on ") + req.path + ": " + e.what());
+        status = 500;
+        out = failure(shape, "SYS-500", "Hệ thống đang bận, vui lòng thử lại sau.", req.path);
+    }
+    reply(res, status, out);
+}
+
+} // namespace
+
 void serve(SandboxContext &ctx, Shape shape, const httplib::Request &req, httplib::Response &res,
            const std::function<Json()> &body)
 {
-    std::lock_guard lock(ctx.mutex);
-    try {
-        reply(res, 200, body());
-    } catch (const ApiError &e) {
-        reply(res, e.httpStatus(), failure(shape, e.code(), e.what(), req.path));
-    } catch (const std::exception &e) {
-        ctx.log(std::string("internal error on ") + req.path + ": " + e.what());
-        reply(res, 500,
-              failure(shape, "SYS-500", "Hệ thống đang bận, vui lòng thử lại sau.", req.path));
-    }
+    answer(ctx, &ctx.mutex, shape, req, res, body);
+}
+
+void serveFixtures(SandboxContext &ctx, Shape shape, const httplib::Request &req,
+                   httplib::Response &res, const std::function<Json()> &body)
+{
+    answer(ctx, nullptr, shape, req, res, body);
 }
 
 JsonRequest jsonBody(const httplib::Request &req)

@@ -52,7 +52,9 @@ private:
 public:
     TokenSigner signer;
     OtpService otp;
-    std::mutex mutex; // the routes run on the server's pool; one request touches state at a time
+    // The routes run on the server's workers; one request at a time touches the leads, the OTPs
+    // and the database (the fixtures are read-only and need no lock).
+    std::mutex mutex;
 };
 
 /// Writes a JSON answer.
@@ -62,6 +64,11 @@ void reply(httplib::Response &res, int httpStatus, const Json &body);
 /// `shape`; nothing escapes to the server.
 void serve(SandboxContext &ctx, Shape shape, const httplib::Request &req, httplib::Response &res,
            const std::function<Json()> &body);
+
+/// Like serve(), without the state lock, for routes that read only the fixtures loaded at start
+/// (reference lists), which no request changes.
+void serveFixtures(SandboxContext &ctx, Shape shape, const httplib::Request &req,
+                   httplib::Response &res, const std::function<Json()> &body);
 
 /// JSON bodies larger than this are refused before parsing.
 inline constexpr std::size_t kMaxJsonBody = 64 * 1024;

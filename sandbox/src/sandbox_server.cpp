@@ -4,8 +4,10 @@
 #include "sandbox_context.h"
 #include "upload_check.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -24,6 +26,8 @@ std::string failureMessage(int status)
         return "Không tìm thấy đường dẫn yêu cầu.";
     case 405:
         return "Phương thức không được hỗ trợ.";
+    case 411:
+        return "Yêu cầu phải cho biết độ dài dữ liệu gửi lên.";
     case 413:
         return "Dữ liệu gửi lên vượt quá dung lượng cho phép.";
     default:
@@ -31,10 +35,42 @@ std::string failureMessage(int status)
     }
 }
 
+ConnectionLimits limitsOf(const SandboxConfig &config)
+{
+    ConnectionLimits limits;
+    limits.requestDeadline = std::chrono::milliseconds(config.requestDeadlineMs);
+    limits.idleTimeout = std::chrono::milliseconds(config.idleTimeoutMs);
+    limits.maxConnections = static_cast<std::size_t>(std::max(1, config.maxConnections));
+    return limits;
+}
+
+/// Refuses a body larger than its route takes from the announced length, before reading it.
+httplib::Server::HandlerResponse refuseOversizedBody(const httplib::Request &req,
+                                                     httplib::Response &res)
+{
+    const std::size_t limit = bodyLimit(req.path);
+    const bool chunked =
+        req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+    int status = 0;
+    if (chunked && limit < kMaxVideoBytes)
+        status = 411; // no length to judge by; the module always sends one
+    else if (req.has_header("Content-Length") &&
+             std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > limit)
+        status = 413;
+    if (status == 0)
+        return httplib::Server::HandlerResponse::Unhandled;
+    HttpServer::closeAfterReply();
+    reply(res, status,
+          failure(Shape::Envelope, "SYS-" + std::to_string(status), failureMessage(status),
+                  req.path));
+    return httplib::Server::HandlerResponse::Handled;
+}
+
 } // namespace
 
 SandboxServer::SandboxServer(SandboxConfig config)
     : ctx_(std::make_unique<SandboxContext>(std::move(config)))
+    , server_(limitsOf(ctx_->config()))
 {
     installRoutes();
 }
@@ -46,9 +82,10 @@ SandboxServer::~SandboxServer()
 
 void SandboxServer::installRoutes()
 {
-    // Room for the largest upload plus its multipart framing.
-    server_.set_payload_max_length(kMaxVideoBytes + 1024 * 1024);
-    server_.set_read_timeout(std::chrono::seconds(30));
+    // Room for the largest upload plus its multipart framing; each route's own limit is applied
+    // from the announced length before anything is read.
+    server_.set_payload_max_length(bodyLimit("/" + std::string(kLivenessPath)));
+    server_.set_pre_routing_handler(refuseOversizedBody);
 
     addStepOneRoutes(server_, *ctx_);
     addStepTwoRoutes(server_, *ctx_);
@@ -89,6 +126,7 @@ int SandboxServer::bind()
     }
     if (port_ <= 0)
         throw std::runtime_error("cannot bind " + config.host + ":" + std::to_string(config.port));
+    server_.applyBacklog();
     return port_;
 }
 

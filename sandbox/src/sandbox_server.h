@@ -1,8 +1,7 @@
 #pragma once
 
+#include "http_server.h"
 #include "sandbox_config.h"
-
-#include <httplib.h>
 
 #include <memory>
 #include <thread>
@@ -36,7 +35,7 @@ private:
     void installRoutes();
 
     std::unique_ptr<SandboxContext> ctx_;
-    httplib::Server server_;
+    HttpServer server_;
     std::thread thread_;
     int port_ = -1;
 };

@@ -3,11 +3,8 @@
 #include "ekyc/platform/host_bridge/standard_method_codec.h"
 #include "ekyc/platform/navigator.h"
 
-#include <QDeadlineTimer>
-
-#include <QDir>
 #include <QFile>
-#include <QTest>
+
 #include <algorithm>
 
 namespace ekyc::test {
@@ -98,78 +95,9 @@ bool ScreenHarness::start()
     return find(QStringLiteral("EKycStepOne")) != nullptr;
 }
 
-static QQuickItem *search(QQuickItem *from, const std::function<bool(QQuickItem *)> &match)
-{
-    if (match(from))
-        return from;
-    for (QQuickItem *child : from->childItems()) {
-        if (QQuickItem *found = search(child, match))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem *ScreenHarness::find(const QString &objectName, QQuickItem *from) const
-{
-    return search(from ? from : window.contentItem(),
-                  [&](QQuickItem *item) { return item->objectName() == objectName; });
-}
-
-QQuickItem *ScreenHarness::findText(const QString &text) const
-{
-    return search(window.contentItem(), [&](QQuickItem *item) {
-        return item->isVisible() && item->property("text").toString() == text;
-    });
-}
-
-void ScreenHarness::clickAt(QPointF scenePoint)
-{
-    QTest::mouseClick(&window, Qt::LeftButton, {}, scenePoint.toPoint());
-    settle();
-}
-
-void ScreenHarness::click(QQuickItem *item)
-{
-    clickAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
-}
-
-void ScreenHarness::typeText(const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(&window, c.toLatin1());
-    settle();
-}
-
-void ScreenHarness::settle()
-{
-    QCoreApplication::processEvents();
-}
-
-bool ScreenHarness::waitUntil(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
 void ScreenHarness::screenshot(const QString &name)
 {
-    settle();
-    QDir().mkpath(QStringLiteral(EKYC_SCREENS_DIR));
-    const QImage shot = window.grabWindow();
-    shot.save(QStringLiteral(EKYC_SCREENS_DIR "/") + name + QStringLiteral(".png"));
-}
-
-QObject *ScreenHarness::topPage() const
-{
-    QQuickItem *stack = search(window.contentItem(), [](QQuickItem *item) {
-        return QByteArray(item->metaObject()->className()).contains("StackView");
-    });
-    return stack ? stack->property("currentItem").value<QObject *>() : nullptr;
+    ui.saveScreenshot(QStringLiteral(EKYC_SCREENS_DIR "/") + name + QStringLiteral(".png"));
 }
 
 } // namespace ekyc::test

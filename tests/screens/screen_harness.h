@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/ui_driver.h"
 #include "ekyc/main/ekyc_module.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/desktop_platform.h"
@@ -29,21 +30,21 @@ public:
     /// Starts the module and waits until the configuration reply has been handled.
     bool start();
 
-    /// Searches the visual tree (which also holds the popups) below `from`, the window by default.
-    QQuickItem *find(const QString &objectName, QQuickItem *from = nullptr) const;
-    /// Finds an item whose `text` property is exactly `text`.
-    QQuickItem *findText(const QString &text) const;
-    void click(QQuickItem *item);
-    void clickAt(QPointF scenePoint);
-    void typeText(const QString &text);
-    void settle();
+    // The shared UI driver's lookups and input, as the screen tests call them.
+    QQuickItem *find(const QString &objectName, QQuickItem *from = nullptr) const
+    {
+        return ui.find(objectName, from);
+    }
+    QQuickItem *findText(const QString &text) const { return ui.findText(text); }
+    void click(QQuickItem *item) { ui.click(item); }
+    void clickAt(QPointF scenePoint) { ui.clickAt(scenePoint); }
+    void typeText(const QString &text) { ui.typeText(text); }
+    void settle() { ui.settle(); }
     /// Runs the event loop until `done` holds (false after 10 s).
-    bool waitUntil(const std::function<bool()> &done);
+    bool waitUntil(const std::function<bool()> &done) { return ui.waitUntil(done); }
     /// Saves the window as <build>/screens/<name>.png.
     void screenshot(const QString &name);
-
-    /// The page on top of the navigator, and the name it was registered under.
-    QObject *topPage() const;
+    QObject *topPage() const { return ui.topPage(); }
 
     LogCapture log;
     RawHttpServer server;
@@ -55,6 +56,7 @@ public:
     QTemporaryDir pages;
     QQmlEngine engine;
     QQuickWindow window;
+    UiDriver ui{window};
     std::unique_ptr<EKycModule> module;
     QQuickItem *root = nullptr;
 

@@ -286,9 +286,11 @@ TEST_F(OtpScreen, LimitsCloseTheScreenAndSayWhy)
 {
     const QString tooMany = QString::fromUtf8(EKycOTPNotifier::tooManyAttempts);
     const auto closedWithLimitText = [&] {
-        EXPECT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycOtp")) == nullptr; }));
+        // Both in one turn of the loop: the toast lives 1.2 s on the module's real clock.
+        EXPECT_TRUE(h.waitUntil([&] {
+            return h.find(QStringLiteral("EKycOtp")) == nullptr && h.findText(tooMany) != nullptr;
+        })) << "the screen closes with the limit text on screen";
         EXPECT_NE(h.find(QStringLiteral("EKycStepOne")), nullptr);
-        EXPECT_NE(h.findText(tooMany), nullptr) << "the limit text is on screen";
         // Tapped away, the refusal's toast below it too.
         for (int i = 0; i < 3 && h.find(QStringLiteral("toastBox")); ++i) {
             h.clickAt(QPointF(195, 20));

@@ -295,6 +295,11 @@ TEST_F(StepTwoScreen, LongNumbersNeverOverprintTheFee)
                 numberText->mapRectToScene(QRectF(0, 0, numberText->implicitWidth(), 1)).right(),
                 cells[0].right() + 0.5)
                 << "the whole number is shown";
+            for (const char *heading :
+                 {"Số tài khoản", "Phí đăng ký", "Số tài khoản / Phí đăng ký", "Lựa chọn"}) {
+                if (QQuickItem *shown = h.findText(QString::fromUtf8(heading)))
+                    EXPECT_FALSE(shown->property("truncated").toBool()) << heading;
+            }
             QQuickItem *fee = h.findText(QStringLiteral("1 500 000 VND"));
             ASSERT_NE(fee, nullptr);
             EXPECT_LE(fee->property("lineCount").toInt(), 2);

@@ -183,13 +183,13 @@ void CameraController::setPreviewImage(QImage image)
     emit previewImageChanged();
 }
 
-void CameraController::deliverImage(const ekyc_sdk::CameraImage &image)
+void CameraController::deliverImage(const CameraFrame &frame)
 {
     if (!m_listener)
         return;
     // The listener may stop the stream or dispose the controller from inside the call.
     const ImageListener listener = m_listener;
-    listener(image);
+    listener(frame);
 }
 
 } // namespace ekyc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ekyc/platform/camera/camera_frame.h"
 #include "ekyc/platform/camera/camera_types.h"
 #include "ekyc_sdk/src/utils/camera_image.h"
 
@@ -25,7 +26,9 @@ class CameraController : public QObject
     Q_PROPERTY(QSize previewSize READ previewSize NOTIFY changed)
     Q_PROPERTY(bool usesVideoOutput READ usesVideoOutput CONSTANT)
 public:
-    using ImageListener = std::function<void(const ekyc_sdk::CameraImage &)>;
+    /// Takes a `CameraFrame`; a listener written for `const ekyc_sdk::CameraImage &` also fits
+    /// and gets every frame's image made for it.
+    using ImageListener = std::function<void(const CameraFrame &)>;
 
     CameraController(CameraDescription description, ResolutionPreset preset,
                      QObject *parent = nullptr);
@@ -42,7 +45,8 @@ public:
     QSize previewSize() const { return m_previewSize; }
 
     QCoro::Task<CameraResult> initialize();
-    /// Every frame goes to `listener` as a copy, on the UI thread, until `stopImageStream`.
+    /// Every frame goes to `listener` on the UI thread, until `stopImageStream`; its image is
+    /// made when the listener asks for it.
     CameraResult startImageStream(ImageListener listener);
     void stopImageStream();
     QCoro::Task<CameraResult> prepareForVideoRecording();
@@ -79,7 +83,7 @@ protected:
     void setPreviewSize(QSize size);
     void setPreviewImage(QImage image);
     /// Hands one frame to the stream's listener, if a stream runs.
-    void deliverImage(const ekyc_sdk::CameraImage &image);
+    void deliverImage(const CameraFrame &frame);
 
 private:
     std::optional<QString> notUsable() const;

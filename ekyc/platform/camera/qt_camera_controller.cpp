@@ -91,22 +91,30 @@ QCoro::Task<CameraResult> QtCameraController::openCamera()
 
 void QtCameraController::onFrame(const QVideoFrame &frame)
 {
+    // The preview shows the camera's own frames.
     if (m_outputSink)
         m_outputSink->setVideoFrame(frame);
-    if (!frame.isValid())
+    if (!frame.isValid() || (!isStreamingImages() && m_outputSink))
         return;
-    const bool needPicture = isStreamingImages() || !m_outputSink;
-    if (!needPicture)
-        return;
-    // Desktop cameras deliver upright pictures; the frame is laid out as the platform's stream
-    // would deliver it from an upright sensor.
-    const QImage picture = frame.toImage();
-    if (picture.isNull())
-        return;
-    if (!m_outputSink)
+    // Without a VideoOutput (a software scene graph) the preview needs the picture anyway.
+    QImage picture;
+    if (!m_outputSink) {
+        picture = frame.toImage();
+        if (picture.isNull())
+            return;
         setPreviewImage(picture);
-    if (isStreamingImages())
-        deliverImage(FramePacking::pack(picture, m_layout, 0));
+    }
+    if (!isStreamingImages())
+        return;
+    // The stream's listener gets the frame laid out for the platform only if it asks: the
+    // checks take one frame every 300 ms of the camera's 30 a second. Desktop cameras deliver
+    // upright pictures, laid out as the platform's stream would deliver them from an upright
+    // sensor.
+    deliverImage(CameraFrame([frame, picture, layout = m_layout]() mutable {
+        if (picture.isNull())
+            picture = frame.toImage();
+        return FramePacking::pack(picture, layout, 0);
+    }));
 }
 
 QCoro::Task<CameraResult> QtCameraController::beginRecording()

@@ -3,7 +3,7 @@
 #include "ekyc/platform/camera/frame_packing.h"
 #include "ekyc/platform/camera/scene_library.h"
 #include "ekyc/platform/camera/simulated_scenes.h"
-#include "ekyc/platform/camera/video_encoder.h"
+#include "ekyc/platform/camera/video_recorder.h"
 
 #include <QCoro/QCoroThread>
 #include <QDir>
@@ -101,7 +101,7 @@ void SimulatedCameraController::deliverFrame(int periods)
         setPreviewImage(scene.picture);
     if (m_encoder)
         m_encoder->addFrame(scene.picture, periods);
-    deliverImage(scene.frame);
+    deliverImage(CameraFrame(scene.frame));
 }
 
 QCoro::Task<CameraResult> SimulatedCameraController::beginRecording()
@@ -111,7 +111,7 @@ QCoro::Task<CameraResult> SimulatedCameraController::beginRecording()
             .filePath(QStringLiteral("REC_%1.mp4")
                           .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     QString error;
-    m_encoder = VideoEncoder::open(path, previewSize(), kFramesPerSecond, &error);
+    m_encoder = VideoRecorder::open(path, previewSize(), kFramesPerSecond, &error);
     if (!m_encoder)
         co_return CameraResult::failure(QStringLiteral("RecordingFailed: ") + error);
     m_recordingPath = path;
@@ -122,7 +122,7 @@ QCoro::Task<VideoFileResult> SimulatedCameraController::endRecording()
 {
     VideoFileResult result;
     result.path = m_recordingPath;
-    std::unique_ptr<VideoEncoder> encoder = std::move(m_encoder);
+    std::unique_ptr<VideoRecorder> encoder = std::move(m_encoder);
     if (!encoder) {
         result.error = QStringLiteral("NotRecording: no video is being recorded");
         co_return result;
@@ -130,7 +130,7 @@ QCoro::Task<VideoFileResult> SimulatedCameraController::endRecording()
     // The encoder drains its queue and writes the trailer off the UI thread.
     auto error = std::make_shared<std::optional<QString>>();
     std::unique_ptr<QThread> finisher(
-        QThread::create([error, encoder = std::shared_ptr<VideoEncoder>(std::move(encoder))] {
+        QThread::create([error, encoder = std::shared_ptr<VideoRecorder>(std::move(encoder))] {
             *error = encoder->finish();
         }));
     finisher->start();

@@ -12,7 +12,7 @@
 namespace ekyc {
 
 class SimulatedScenes;
-class VideoEncoder;
+class VideoRecorder;
 
 /// A phone camera without hardware: shows the current scene at a steady frame rate, in the
 /// frame layout of the platform and turned as a sensor of its orientation delivers it, and
@@ -62,7 +62,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastPeriod = 0;
     QHash<QString, Scene> m_rendered;
-    std::unique_ptr<VideoEncoder> m_encoder;
+    std::unique_ptr<VideoRecorder> m_encoder;
     QString m_recordingPath;
     int m_delivered = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ekyc/platform/camera/video_recorder.h"
+
 #include <QImage>
 #include <QString>
 
@@ -12,24 +14,21 @@
 
 namespace ekyc {
 
-/// Writes pictures into an H.264 MP4 file on a worker thread; the caller only queues copies.
-class VideoEncoder
+/// Writes pictures into an H.264 MP4 file with libav on a worker thread; the caller only queues
+/// copies. Lives in the recorder library, loaded by `VideoRecorder::open`.
+class VideoEncoder : public VideoRecorder
 {
 public:
     /// Opens `path` for frames of `size` at `fps`; fails with the reason in `error`.
     static std::unique_ptr<VideoEncoder> open(const QString &path, QSize size, int fps,
                                               QString *error);
-    ~VideoEncoder();
+    ~VideoEncoder() override;
     VideoEncoder(const VideoEncoder &) = delete;
     VideoEncoder &operator=(const VideoEncoder &) = delete;
 
-    /// Queues one picture shown for `frameCount` frame periods (a picture repeated because the
-    /// source was late keeps the video in step with the clock).
-    void addFrame(QImage picture, int frameCount = 1);
-    /// Drains the queue, writes the trailer and closes the file; gives the error if any step
-    /// failed. Blocks until the worker is done.
-    std::optional<QString> finish();
-    int framesWritten() const;
+    void addFrame(QImage picture, int frameCount = 1) override;
+    std::optional<QString> finish() override;
+    int framesWritten() const override;
 
 private:
     struct Codec;

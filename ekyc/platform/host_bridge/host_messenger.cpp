@@ -3,12 +3,15 @@
 #include <QPointer>
 
 #include <coroutine>
+#include <memory>
 
 namespace ekyc {
 namespace {
 
-/// Suspends until the event loop of `context`'s thread runs again; never resumes if the context
-/// is destroyed first.
+/// Suspends until the event loop of `context`'s thread runs again, or until the context is
+/// destroyed (the messenger went away first); yields whether the context is still there. Waiting
+/// for the next turn alone would leave the sending coroutines suspended, and never freed, when
+/// the host ends with a message in flight.
 class NextEventLoopTurn
 {
 public:
@@ -17,15 +20,30 @@ public:
     {}
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
+    void await_suspend(std::coroutine_handle<> handle)
     {
+        // Whichever comes first resumes; the other finds the handle taken.
+        auto pending = std::make_shared<std::coroutine_handle<>>(handle);
+        m_gone = QObject::connect(m_context, &QObject::destroyed, [this, pending] {
+            m_contextGone = true;
+            if (*pending)
+                std::exchange(*pending, {}).resume();
+        });
         QMetaObject::invokeMethod(
-            m_context, [handle]() { handle.resume(); }, Qt::QueuedConnection);
+            m_context,
+            [this, pending] {
+                QObject::disconnect(m_gone);
+                if (*pending)
+                    std::exchange(*pending, {}).resume();
+            },
+            Qt::QueuedConnection);
     }
-    void await_resume() const noexcept {}
+    bool await_resume() const noexcept { return !m_contextGone; }
 
 private:
     QObject *m_context;
+    QMetaObject::Connection m_gone;
+    bool m_contextGone = false;
 };
 
 } // namespace
@@ -71,7 +89,8 @@ QCoro::Task<HostReply> InProcessHostMessenger::send(QString channel, QByteArray 
 
     // A platform channel always answers from a later turn of the event loop; callers rely on
     // not being resumed from inside send().
-    co_await NextEventLoopTurn(&m_context);
+    if (!co_await NextEventLoopTurn(&m_context))
+        co_return HostReply{HostReply::Outcome::NoHandler, {}};
 
     const auto found = m_handlers.constFind(channel);
     if (found == m_handlers.cend())

@@ -28,7 +28,8 @@ Rectangle {
         let widest = 0
         for (const account of rows)
             widest = Math.max(widest, numberMetrics.advanceWidth(account.accountNumber))
-        return Math.ceil(iconWidth + widest)
+        // Never narrower than its heading, so short numbers keep "Số tài khoản" whole.
+        return Math.ceil(Math.max(iconWidth + widest, headingMetrics.advanceWidth("Số tài khoản")))
     }
     readonly property real innerWidth: width - 2 * sideMargin
     readonly property bool stacked: numberWidth + minFeeWidth + buttonWidth + 2 * gap > innerWidth
@@ -37,6 +38,11 @@ Rectangle {
         id: numberMetrics
         font.family: Fonts.semibold
         font.pixelSize: 14
+    }
+    FontMetrics {
+        id: headingMetrics
+        font.family: Fonts.semibold
+        font.pixelSize: 13
     }
 
     visible: accounts.length > 0
@@ -175,6 +181,7 @@ Rectangle {
                         Layout.preferredWidth: table.buttonWidth
                         Layout.alignment: Qt.AlignVCenter
                         label: "Chọn"
+                        accessibleName: "Chọn số tài khoản " + row.modelData.accountNumber
                         enabled: table.selecting === ""
                         busy: table.selecting !== ""
                               && table.selecting === row.modelData.accountNumber

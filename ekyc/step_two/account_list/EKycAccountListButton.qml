@@ -8,6 +8,8 @@ Item {
     objectName: "ekycAccountListButton"
 
     property string label
+    // What a screen reader calls the button: the row's number goes with "Chọn".
+    property string accessibleName: label
     property bool busy: false
     signal tap()
 
@@ -19,6 +21,11 @@ Item {
         visible: !button.busy
         radius: 15
         color: button.enabled ? AppConfig.getColor : EKycColors.disabledButton
+
+        EKycPressFeedback {
+            radius: parent.radius
+            pressed: area.pressed
+        }
 
         Text {
             anchors.centerIn: parent
@@ -41,12 +48,13 @@ Item {
 
     // Disabling the item disables this area too, so a tap does nothing.
     MouseArea {
+        id: area
         anchors.fill: parent
         enabled: !button.busy
         onClicked: button.tap()
     }
 
     Accessible.role: Accessible.Button
-    Accessible.name: label
+    Accessible.name: accessibleName
     Accessible.onPressAction: if (enabled && !busy) tap()
 }

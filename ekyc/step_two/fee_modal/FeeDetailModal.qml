@@ -69,7 +69,18 @@ Popup {
                     }
                 }
 
+                EKycPressFeedback {
+                    anchors.fill: undefined
+                    anchors.right: parent.right
+                    width: 110
+                    height: parent.height
+                    radius: 6
+                    onDark: true
+                    pressed: closeArea.pressed
+                }
+
                 MouseArea {
+                    id: closeArea
                     objectName: "feeDetailClose"
                     anchors.right: parent.right
                     width: 110

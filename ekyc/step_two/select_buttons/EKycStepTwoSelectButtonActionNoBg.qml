@@ -30,7 +30,13 @@ Item {
         font.pixelSize: 14
     }
 
+    EKycPressFeedback {
+        radius: 18
+        pressed: area.pressed
+    }
+
     MouseArea {
+        id: area
         anchors.fill: parent
         onClicked: if (button.isEnable) button.pressed()
     }

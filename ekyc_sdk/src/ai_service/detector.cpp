@@ -54,17 +54,19 @@ std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image)
         }
         m_imageProcessor.emplace(in.shape[1], in.shape[2], kMean, kStd);
     }
-    const std::vector<float> input = m_imageProcessor->process(image);
-    if (input.empty()) {
-        sdkPrint("Face detector got an empty image");
-        return std::nullopt;
-    }
     if (m_interpreter->outputCount() < 2) {
         sdkPrint("Face detector model has fewer than 2 outputs");
         return std::nullopt;
     }
-    if (auto copied = m_interpreter->copyInput(0, input); !copied) {
-        sdkPrint("Face detection failed: " + copied.error());
+    if (image.isEmpty()) {
+        sdkPrint("Face detector got an empty image");
+        return std::nullopt;
+    }
+    // Resized and normalised straight into the input tensor: no picture or float list between.
+    if (!m_imageProcessor->processInto(image, m_interpreter->inputFloats(0))) {
+        sdkPrint("Face detection failed: the input tensor does not take a " +
+                 std::to_string(m_imageProcessor->height()) + " x " +
+                 std::to_string(m_imageProcessor->width()) + " picture");
         return std::nullopt;
     }
     if (auto ran = m_interpreter->invoke(); !ran) {

@@ -2,6 +2,7 @@
 
 #include "ekyc_sdk/src/utils/rgba_image.h"
 
+#include <span>
 #include <vector>
 
 namespace ekyc_sdk {
@@ -17,6 +18,10 @@ public:
     int width() const { return m_width; }
     /// Row-major R, G, B floats, height * width * 3 of them; empty for an empty image.
     std::vector<float> process(const RgbaImage &image) const;
+    /// The same floats written straight into `out` (a model's input tensor), resized and
+    /// normalised in one pass; false, with `out` untouched, for an empty image or an `out` of
+    /// another size.
+    bool processInto(const RgbaImage &image, std::span<float> out) const;
 
 private:
     int m_height;

@@ -223,6 +223,20 @@ Result<bool> TfliteInterpreter::copyInput(int index, std::span<const float> valu
                                               values.size_bytes()));
 }
 
+std::span<float> TfliteInterpreter::inputFloats(int index)
+{
+    TfLiteTensor *tensor = index >= 0 && index < inputCount()
+                               ? TfLiteInterpreterGetInputTensor(m_interpreter, index)
+                               : nullptr;
+    if (!tensor || TfLiteTensorType(tensor) != kTfLiteFloat32)
+        return {};
+    // The runtime allocates tensor storage with at least the alignment of its element type.
+    auto *data = static_cast<float *>(TfLiteTensorData(tensor));
+    if (!data)
+        return {};
+    return {data, TfLiteTensorByteSize(tensor) / sizeof(float)};
+}
+
 Result<bool> TfliteInterpreter::invoke()
 {
     if (TfLiteInterpreterInvoke(m_interpreter) != kTfLiteOk) {

@@ -69,6 +69,9 @@ public:
     /// Copies raw bytes into an input tensor; the size must match the tensor's.
     Result<bool> copyInput(int index, std::span<const uint8_t> bytes);
     Result<bool> copyInput(int index, std::span<const float> values);
+    /// The float32 input tensor's own storage, for writing the input in place; empty when the
+    /// tensor is missing or holds another type. Valid until the tensors are reallocated.
+    std::span<float> inputFloats(int index);
     Result<bool> invoke();
     /// Copies an output tensor's raw bytes out.
     Result<bool> copyOutput(int index, std::span<uint8_t> bytes) const;

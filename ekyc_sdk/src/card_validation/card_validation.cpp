@@ -36,11 +36,9 @@ CardValidation::CardValidation(SdkConfig config, CardValidationCallBack &callBac
 
 Result<bool> CardValidation::detect(const CameraImage &frame)
 {
-    if (std::string error = ImageUtils::convertCameraImageInto(frame, _frame); !error.empty())
-        return Result<bool>::failure(std::move(error));
-    // Only the guide-frame crop is turned upright, not the whole frame.
+    // Only the pixels of the guide-frame crop are converted, turned upright as they are written.
     const int degrees = sdkEnvironment().isAndroid() ? _sdkConfig.camera.sensorOrientation : 0;
-    if (std::string error = ImageUtils::rotatedCropInto(_frame, degrees, _sdkConfig, _crop);
+    if (std::string error = ImageUtils::convertTurnedCropInto(frame, degrees, _sdkConfig, _crop);
         !error.empty())
         return Result<bool>::failure(std::move(error));
     if (_crop.isEmpty())

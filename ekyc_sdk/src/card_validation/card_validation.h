@@ -47,8 +47,7 @@ private:
     CardValidationCallBack &_validationCallBack;
     std::unique_ptr<CardLiveness> _cardLiveness;
     SdkConfig _sdkConfig;
-    // Kept between frames: a full frame allocated per call is faulted in afresh every time.
-    RgbaImage _frame;
+    // Kept between presses, so its storage is not faulted in afresh every time.
     RgbaImage _crop;
 };
 

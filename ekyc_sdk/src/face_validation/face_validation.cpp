@@ -101,6 +101,11 @@ AnswerPort FaceValidation::receivePort()
 
 bool FaceValidation::runDetect(const CameraImage &frame)
 {
+    return runDetect([&frame]() -> const CameraImage & { return frame; });
+}
+
+bool FaceValidation::runDetect(const FrameSource &frame)
+{
     bool sent = false;
     throttler.run([&] {
         if (_isDetecting)
@@ -109,7 +114,7 @@ bool FaceValidation::runDetect(const CameraImage &frame)
             return;
         _isDetecting = true;
         sent = _isolateUtils.send(
-            IsolateData{frame, _detector->interpreter()->address(), receivePort(), _sdkConfig});
+            IsolateData{frame(), _detector->interpreter()->address(), receivePort(), _sdkConfig});
         if (!sent)
             _isDetecting = false;
     });

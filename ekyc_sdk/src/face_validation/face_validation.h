@@ -12,6 +12,7 @@
 #include "ekyc_sdk/src/utils/sdk_environment.h"
 #include "ekyc_sdk/src/utils/throttler.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -45,8 +46,14 @@ public:
     FaceValidation(const FaceValidation &) = delete;
     FaceValidation &operator=(const FaceValidation &) = delete;
 
+    /// Gives the frame being offered; called at most once, and only for a frame that is sent.
+    using FrameSource = std::function<const CameraImage &()>;
+
     /// Offers one camera frame; true when it was sent to the detection worker.
     bool runDetect(const CameraImage &frame);
+    /// The same for a frame whose image is made only when asked for: the frames the throttler
+    /// or a request in flight drop (all but one every 300 ms) are never converted.
+    bool runDetect(const FrameSource &frame);
     /// Follows a camera switch (the rotation and the head-turn sign depend on the camera).
     void changeCamera(const CameraDescription &camera);
 

@@ -19,35 +19,28 @@ DetectionAnswer failed(std::string error)
 } // namespace
 
 DetectIsolate::DetectIsolate()
-    : m_worker(kInferenceIsolateName, [scratch = Scratch{}](IsolateData &request) mutable {
-        DetectionAnswer answer = handle(request, scratch);
+    : m_worker(kInferenceIsolateName, [](IsolateData &request) {
+        DetectionAnswer answer = handle(request);
         if (request.responsePort)
             request.responsePort(std::move(answer));
     })
 {}
 
-DetectionAnswer DetectIsolate::handle(const IsolateData &request, Scratch &scratch)
+DetectionAnswer DetectIsolate::handle(const IsolateData &request)
 {
     DetectionAnswer answer;
     // A fresh detector per request around the owner's interpreter: its anchors are rebuilt
     // each time, which is cheap next to the two inferences.
     Detector detector(TfliteInterpreter::fromAddress(request.interpreterAddress));
 
-    // The frame that leaves with the answer is necessarily a new buffer each time; only the
-    // step before it (the unrotated frame on Android) can live in the scratch.
-    const int orientation = request.sdkConfig.camera.sensorOrientation;
-    // An upright sensor needs no rotation; skipping it saves a copy of the whole frame.
-    const bool rotate = sdkEnvironment().isAndroid() && orientation % 360 != 0;
-    RgbaImage &converted = rotate ? scratch.unrotated : answer.image;
-    if (std::string error = ImageUtils::convertCameraImageInto(request.cameraImage, converted);
+    // The frame that leaves with the answer is a new buffer each time; it is written once,
+    // converted and turned upright together, and never filled beforehand.
+    const int orientation =
+        sdkEnvironment().isAndroid() ? request.sdkConfig.camera.sensorOrientation : 0;
+    if (std::string error =
+            ImageUtils::convertTurnedInto(request.cameraImage, orientation, answer.image);
         !error.empty())
         return failed(std::move(error));
-    if (rotate) {
-        if (std::string error =
-                ImageUtils::rotateClockwiseInto(converted, orientation, answer.image);
-            !error.empty())
-            return failed(std::move(error));
-    }
 
     auto whole = detector.predict(answer.image);
     if (!whole)

@@ -19,21 +19,10 @@ public:
     bool send(IsolateData request) { return m_worker.send(std::move(request)); }
     void stop() { m_worker.stop(); }
 
-    /// What the worker keeps from one request to the next: the frame before rotation is the
-    /// same size every time, so its buffer is reused instead of faulted in afresh per frame.
-    struct Scratch
-    {
-        RgbaImage unrotated;
-    };
-
-    /// One request's work, as the worker does it: convert, rotate (Android), detect on the
-    /// whole frame, crop, detect on the crop. The kind-1 answer, with `error` set on failure.
-    static DetectionAnswer handle(const IsolateData &request, Scratch &scratch);
-    static DetectionAnswer handle(const IsolateData &request)
-    {
-        Scratch scratch;
-        return handle(request, scratch);
-    }
+    /// One request's work, as the worker does it: convert and turn upright (Android) in one
+    /// pass, detect on the whole frame, crop, detect on the crop. The kind-1 answer, with
+    /// `error` set on failure.
+    static DetectionAnswer handle(const IsolateData &request);
 
 private:
     IsolateWorker<IsolateData> m_worker;

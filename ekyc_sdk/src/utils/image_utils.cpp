@@ -1,5 +1,6 @@
 #include "ekyc_sdk/src/utils/image_utils.h"
 
+#include "ekyc_sdk/src/utils/turn_kernel.h"
 #include "ekyc_sdk/src/utils/yuv_kernels.h"
 #include "ekyc_sdk/src/utils/yuv_kernels_avx2.h"
 
@@ -82,6 +83,31 @@ ImageUtils::CropRect clampRect(ImageUtils::CropRect r, int width, int height)
     return r;
 }
 
+// Rows per band when a picture is turned: a band of camera-sized rows (160 KB at 1280 pixels)
+// stays in the second-level cache, and each destination row receives whole cache lines (32
+// words) per band. 8 and 16 rows measured slower here.
+constexpr int kBandRows = 32;
+
+// Writes `rows` rows of a `width`-wide band (at `band`, rows `width` words apart) that start
+// `first` rows into a `height`-row picture into `out`, the picture turned by `quarter` (1-3).
+void turnBand(const uint32_t *band, int width, int rows, int first, int height, int quarter,
+              RgbaImage &out)
+{
+    uint32_t *dst = out.pixels.data();
+    const size_t w = static_cast<size_t>(width);
+    if (quarter == 2) {
+        // Half a turn reverses the row order and each row.
+        for (int r = 0; r < rows; ++r)
+            std::reverse_copy(band + r * w, band + (r + 1) * w,
+                              dst + static_cast<size_t>(height - 1 - first - r) * w);
+        return;
+    }
+    // The band's rows become destination columns `first`.. (three quarters) or the same
+    // count from the right edge (one quarter).
+    const int column = quarter == 1 ? height - first - rows : first;
+    kernels::turnQuarter(band, w, width, rows, quarter, dst + column, height);
+}
+
 // The one copy kernel behind rotation and cropping: the `src` rectangle (inside `image`)
 // turned clockwise by `quarter` quarter turns, into `out`, which must not be `image`.
 void turnRect(const RgbaImage &image, ImageUtils::CropRect src, int quarter, RgbaImage &out)
@@ -93,36 +119,254 @@ void turnRect(const RgbaImage &image, ImageUtils::CropRect src, int quarter, Rgb
     const size_t stride = static_cast<size_t>(image.width);
     const uint32_t *origin =
         image.pixels.data() + static_cast<size_t>(src.y) * stride + static_cast<size_t>(src.x);
-    uint32_t *dst = out.pixels.data();
-    if (quarter == 0) {
-        for (int y = 0; y < h; ++y)
-            std::copy_n(origin + y * stride, w, dst + static_cast<size_t>(y) * w);
-        return;
-    }
-    if (quarter == 2) {
-        // Half a turn reverses the row order and each row.
-        for (int y = 0; y < h; ++y)
-            std::reverse_copy(origin + y * stride, origin + y * stride + w,
-                              dst + static_cast<size_t>(h - 1 - y) * w);
-        return;
-    }
-    // Tiles keep both the row-wise reads and the column-wise writes in cache.
-    constexpr int kTile = 32;
-    for (int ty = 0; ty < h; ty += kTile) {
-        for (int tx = 0; tx < w; tx += kTile) {
-            const int yEnd = std::min(ty + kTile, h);
-            const int xEnd = std::min(tx + kTile, w);
-            for (int y = ty; y < yEnd; ++y) {
-                const uint32_t *row = origin + y * stride;
-                // 90: source (x, y) lands at (h-1-y, x); 270: at (y, w-1-x).
-                if (quarter == 1)
-                    for (int x = tx; x < xEnd; ++x)
-                        dst[static_cast<size_t>(x) * h + (h - 1 - y)] = row[x];
-                else
-                    for (int x = tx; x < xEnd; ++x)
-                        dst[static_cast<size_t>(w - 1 - x) * h + y] = row[x];
-            }
+    if (quarter % 2 == 1) {
+        for (int first = 0; first < h; first += kBandRows) {
+            const int rows = std::min(kBandRows, h - first);
+            const int column = quarter == 1 ? h - first - rows : first;
+            kernels::turnQuarter(origin + first * stride, stride, w, rows, quarter,
+                                 out.pixels.data() + column, h);
         }
+        return;
+    }
+    uint32_t *dst = out.pixels.data();
+    for (int y = 0; y < h; ++y) {
+        const uint32_t *row = origin + y * stride;
+        if (quarter == 0)
+            std::copy_n(row, w, dst + static_cast<size_t>(y) * w);
+        else
+            std::reverse_copy(row, row + w, dst + static_cast<size_t>(h - 1 - y) * w);
+    }
+}
+
+// The rectangle of the unturned picture that shows `r` of the picture turned by `quarter`.
+ImageUtils::CropRect unturnedRect(ImageUtils::CropRect r, int quarter, int width, int height)
+{
+    if (quarter == 1) // turned (X, Y) shows source (Y, h-1-X)
+        return {r.y, height - r.x - r.width, r.height, r.width};
+    if (quarter == 2) // turned (X, Y) shows source (w-1-X, h-1-Y)
+        return {width - r.x - r.width, height - r.y - r.height, r.width, r.height};
+    if (quarter == 3) // turned (X, Y) shows source (w-1-Y, X)
+        return {width - r.y - r.height, r.x, r.height, r.width};
+    return r;
+}
+
+// A YUV 4:2:0 frame whose planes were checked to hold every byte the conversion reads.
+struct YuvPlanes
+{
+    const uint8_t *luma = nullptr;
+    size_t lumaStride = 0;
+    const uint8_t *u = nullptr;
+    const uint8_t *v = nullptr;
+    size_t chromaStride = 0;
+    int pixelStride = 1;
+    size_t chromaSize = 0; // bytes in the shorter chroma plane
+    int width = 0;
+    int height = 0;
+};
+
+std::string checkYuv(const CameraImage &image, YuvPlanes &planes)
+{
+    const int width = image.width;
+    const int height = image.height;
+    if (!plausibleSize(width, height))
+        return "invalid frame size " + std::to_string(width) + "x" + std::to_string(height);
+    if (image.planes.size() < 3)
+        return "YUV420 frame needs 3 planes, got " + std::to_string(image.planes.size());
+    const CameraPlane &yPlane = image.planes[0];
+    const CameraPlane &uPlane = image.planes[1];
+    const CameraPlane &vPlane = image.planes[2];
+    if (!uPlane.bytesPerPixel)
+        return "YUV420 plane 1 has no pixel stride";
+    const int uvPixelStride = *uPlane.bytesPerPixel;
+    const int uvRowStride = uPlane.bytesPerRow;
+    // Real Android frames pad luma rows; a stride narrower than the frame cannot be a stride.
+    const int yRowStride = yPlane.bytesPerRow;
+    if (yRowStride < width)
+        return "YUV420 plane 0 row stride " + std::to_string(yRowStride) + " is below the width " +
+               std::to_string(width);
+    if (uvPixelStride < 1 || uvRowStride < 1)
+        return "YUV420 chroma strides must be positive";
+    const int chromaWidth = (width + 1) / 2;
+    const int chromaHeight = (height + 1) / 2;
+    if (yPlane.bytes.size() < neededBytes(height, yRowStride, static_cast<size_t>(width) - 1))
+        return "YUV420 plane 0 is too small for the frame";
+    const size_t chromaNeed = neededBytes(chromaHeight, uvRowStride,
+                                          static_cast<size_t>(chromaWidth - 1) * uvPixelStride);
+    if (uPlane.bytes.size() < chromaNeed || vPlane.bytes.size() < chromaNeed)
+        return "YUV420 chroma planes are too small for the frame";
+    planes = {yPlane.bytes.data(),
+              static_cast<size_t>(yRowStride),
+              uPlane.bytes.data(),
+              vPlane.bytes.data(),
+              static_cast<size_t>(uvRowStride),
+              uvPixelStride,
+              std::min(uPlane.bytes.size(), vPlane.bytes.size()),
+              width,
+              height};
+    return {};
+}
+
+// Converts rows of a YUV frame: the rows' columns [x, x + count) into `out`, one row after the
+// other `outStride` words apart. Rows that share a chroma row are converted together.
+class YuvRows
+{
+public:
+    YuvRows(const YuvPlanes &planes, int count)
+        : m_f(planes)
+        , m_offsets(static_cast<size_t>(count) * 3)
+        , m_wide(kernels::haveAvx2())
+    {}
+
+    void convert(int row, int rows, int x, int count, uint32_t *out, size_t outStride)
+    {
+        for (int r = row; r < row + rows;) {
+            // A row pair starts on an even row; a lone first or last row goes by itself.
+            const bool pair = r % 2 == 0 && r + 1 < row + rows;
+            convertSpan(r, pair, x, count, out, pair ? out + outStride : nullptr);
+            const int done = pair ? 2 : 1;
+            r += done;
+            out += done * outStride;
+        }
+    }
+
+private:
+    void convertSpan(int row, bool pair, int x, int count, uint32_t *out0, uint32_t *out1)
+    {
+        const size_t chromaRow = static_cast<size_t>(row / 2) * m_f.chromaStride;
+        const uint8_t *u = m_f.u + chromaRow;
+        const uint8_t *v = m_f.v + chromaRow;
+        const uint8_t *luma0 = m_f.luma + static_cast<size_t>(row) * m_f.lumaStride;
+        const uint8_t *luma1 = pair ? luma0 + m_f.lumaStride : nullptr;
+        const int ps = m_f.pixelStride;
+        // A span that starts on an odd column begins with the second pixel of a chroma pair.
+        if (x % 2 != 0 && count > 0) {
+            const size_t c = static_cast<size_t>(x / 2) * ps;
+            *out0++ = kernels::yuvToRgba(luma0[x], u[c], v[c]);
+            if (pair)
+                *out1++ = kernels::yuvToRgba(luma1[x], u[c], v[c]);
+            ++x;
+            --count;
+        }
+        const size_t chromaAt = static_cast<size_t>(x / 2) * ps;
+        u += chromaAt;
+        v += chromaAt;
+        luma0 += x;
+        if (pair)
+            luma1 += x;
+        const size_t readable = m_f.chromaSize - chromaRow - chromaAt;
+        const int done =
+            m_wide ? kernels::convertRowsAvx2(luma0, luma1, u, v, ps, readable, count, out0, out1)
+                   : 0;
+        if (done == count)
+            return;
+        const kernels::ChromaRow offsets{m_offsets.data(), m_offsets.data() + count,
+                                         m_offsets.data() + 2 * static_cast<size_t>(count)};
+        const size_t chromaDone = static_cast<size_t>(done / 2) * ps;
+        kernels::expandChromaRow(u + chromaDone, v + chromaDone, ps, count - done, offsets);
+        kernels::convertLumaRow(luma0 + done, offsets, count - done, out0 + done);
+        if (pair)
+            kernels::convertLumaRow(luma1 + done, offsets, count - done, out1 + done);
+    }
+
+    const YuvPlanes &m_f;
+    std::vector<int16_t> m_offsets;
+    bool m_wide;
+};
+
+// A BGRA plane whose size and bytes were checked.
+struct BgraPlane
+{
+    const uint8_t *bytes = nullptr;
+    size_t stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
+std::string checkBgra(const CameraImage &image, BgraPlane &plane)
+{
+    if (image.planes.empty())
+        return "BGRA8888 frame has no plane";
+    const CameraPlane &p = image.planes[0];
+    if (!p.width || !p.height)
+        return "BGRA8888 plane has no width or height";
+    const int width = *p.width;
+    const int height = *p.height;
+    if (!plausibleSize(width, height))
+        return "invalid plane size " + std::to_string(width) + "x" + std::to_string(height);
+    // iOS pads rows to its alignment; a zero stride means tightly packed rows.
+    const int rowStride = p.bytesPerRow == 0 ? width * 4 : p.bytesPerRow;
+    if (rowStride < width * 4)
+        return "BGRA8888 row stride " + std::to_string(rowStride) + " is below 4 x width";
+    if (p.bytes.size() < neededBytes(height, rowStride, static_cast<size_t>(width) * 4 - 1))
+        return "BGRA8888 plane is too small for its size";
+    plane = {p.bytes.data(), static_cast<size_t>(rowStride), width, height};
+    return {};
+}
+
+class BgraRows
+{
+public:
+    explicit BgraRows(const BgraPlane &plane)
+        : m_p(plane)
+    {}
+
+    void convert(int row, int rows, int x, int count, uint32_t *out, size_t outStride) const
+    {
+        for (int r = row; r < row + rows; ++r, out += outStride)
+            kernels::bgraRowToRgba(m_p.bytes + static_cast<size_t>(r) * m_p.stride + 4 * x, count,
+                                   out);
+    }
+
+private:
+    const BgraPlane &m_p;
+};
+
+// The `src` rectangle of the converted frame turned clockwise by `quarter` quarter turns, in
+// one pass: each band of source rows is converted into a small buffer that stays in cache and
+// is written turned from there, so the frame is neither converted whole nor copied.
+template <typename Rows>
+void convertTurned(Rows &rows, ImageUtils::CropRect src, int quarter, RgbaImage &out)
+{
+    const int w = src.width;
+    const int h = src.height;
+    const bool sideways = quarter % 2 == 1;
+    reshape(out, sideways ? h : w, sideways ? w : h);
+    if (quarter == 0) {
+        rows.convert(src.y, h, src.x, w, out.pixels.data(), static_cast<size_t>(w));
+        return;
+    }
+    PixelBuffer band(static_cast<size_t>(w) * kBandRows);
+    for (int first = 0; first < h;) {
+        // Bands end on even frame rows, so no chroma row pair is split between two bands.
+        const int end = std::min(h, ((src.y + first) / kBandRows + 1) * kBandRows - src.y);
+        const int count = end - first;
+        rows.convert(src.y + first, count, src.x, w, band.data(), static_cast<size_t>(w));
+        turnBand(band.data(), w, count, first, h, quarter, out);
+        first = end;
+    }
+}
+
+// Runs `convert` with the checked rows of the frame read in the `layout`, or gives the failure
+// text.
+template <typename Convert>
+std::string withFrameRows(const CameraImage &image, ImageFormatGroup layout, Convert convert)
+{
+    switch (layout) {
+    case ImageFormatGroup::yuv420: {
+        YuvPlanes planes;
+        if (std::string error = checkYuv(image, planes); !error.empty())
+            return error;
+        return convert(planes.width, planes.height,
+                       [&](int count) { return YuvRows(planes, count); });
+    }
+    case ImageFormatGroup::bgra8888: {
+        BgraPlane plane;
+        if (std::string error = checkBgra(image, plane); !error.empty())
+            return error;
+        return convert(plane.width, plane.height, [&](int) { return BgraRows(plane); });
+    }
+    default:
+        return "unsupported camera image format";
     }
 }
 
@@ -166,102 +410,65 @@ Result<RgbaImage> ImageUtils::rotateClockwise(const RgbaImage &image, int degree
     return intoFresh([&](RgbaImage &out) { return rotateClockwiseInto(image, degrees, out); });
 }
 
+namespace {
+
+std::string convertWholeInto(const CameraImage &image, ImageFormatGroup layout, int degrees,
+                             RgbaImage &out)
+{
+    if (degrees % 90 != 0)
+        return rotationError(degrees);
+    const int quarter = quarterTurns(degrees);
+    return withFrameRows(image, layout, [&](int width, int height, auto makeRows) {
+        auto rows = makeRows(width);
+        convertTurned(rows, {0, 0, width, height}, quarter, out);
+        return std::string();
+    });
+}
+
+} // namespace
+
 std::string ImageUtils::convertCameraImageInto(const CameraImage &image, RgbaImage &out)
 {
-    switch (image.format) {
-    case ImageFormatGroup::yuv420:
-        return convertYUV420ToImageInto(image, out);
-    case ImageFormatGroup::bgra8888:
-        return convertBGRA8888ToImageInto(image, out);
-    default:
-        return "unsupported camera image format";
-    }
+    return convertWholeInto(image, image.format, 0, out);
 }
 
 std::string ImageUtils::convertYUV420ToImageInto(const CameraImage &image, RgbaImage &out)
 {
-    const int width = image.width;
-    const int height = image.height;
-    if (!plausibleSize(width, height))
-        return "invalid frame size " + std::to_string(width) + "x" + std::to_string(height);
-    if (image.planes.size() < 3)
-        return "YUV420 frame needs 3 planes, got " + std::to_string(image.planes.size());
-    const CameraPlane &yPlane = image.planes[0];
-    const CameraPlane &uPlane = image.planes[1];
-    const CameraPlane &vPlane = image.planes[2];
-    if (!uPlane.bytesPerPixel)
-        return "YUV420 plane 1 has no pixel stride";
-    const int uvPixelStride = *uPlane.bytesPerPixel;
-    const int uvRowStride = uPlane.bytesPerRow;
-    // Real Android frames pad luma rows; a stride narrower than the frame cannot be a stride.
-    const int yRowStride = yPlane.bytesPerRow;
-    if (yRowStride < width)
-        return "YUV420 plane 0 row stride " + std::to_string(yRowStride) + " is below the width " +
-               std::to_string(width);
-    if (uvPixelStride < 1 || uvRowStride < 1)
-        return "YUV420 chroma strides must be positive";
-    const int chromaWidth = (width + 1) / 2;
-    const int chromaHeight = (height + 1) / 2;
-    if (yPlane.bytes.size() < neededBytes(height, yRowStride, static_cast<size_t>(width) - 1))
-        return "YUV420 plane 0 is too small for the frame";
-    const size_t chromaNeed = neededBytes(chromaHeight, uvRowStride,
-                                          static_cast<size_t>(chromaWidth - 1) * uvPixelStride);
-    if (uPlane.bytes.size() < chromaNeed || vPlane.bytes.size() < chromaNeed)
-        return "YUV420 chroma planes are too small for the frame";
-
-    reshape(out, width, height);
-    std::vector<int16_t> offsets(static_cast<size_t>(width) * 3);
-    const kernels::ChromaRow row{offsets.data(), offsets.data() + width,
-                                 offsets.data() + 2 * width};
-    const bool wide = kernels::haveAvx2();
-    for (int cy = 0; cy < chromaHeight; ++cy) {
-        const size_t chromaRow = static_cast<size_t>(cy) * uvRowStride;
-        const uint8_t *u = uPlane.bytes.data() + chromaRow;
-        const uint8_t *v = vPlane.bytes.data() + chromaRow;
-        const int y0 = 2 * cy;
-        const bool pair = y0 + 1 < height;
-        const uint8_t *luma0 = yPlane.bytes.data() + static_cast<size_t>(y0) * yRowStride;
-        const uint8_t *luma1 = pair ? luma0 + yRowStride : nullptr;
-        uint32_t *out0 = out.pixels.data() + static_cast<size_t>(y0) * width;
-        uint32_t *out1 = pair ? out0 + width : nullptr;
-        const size_t readable = std::min(uPlane.bytes.size(), vPlane.bytes.size()) - chromaRow;
-        const int done = wide ? kernels::convertRowsAvx2(luma0, luma1, u, v, uvPixelStride,
-                                                         readable, width, out0, out1)
-                              : 0;
-        if (done == width)
-            continue;
-        const size_t chromaDone = static_cast<size_t>(done / 2) * uvPixelStride;
-        kernels::expandChromaRow(u + chromaDone, v + chromaDone, uvPixelStride, width - done, row);
-        kernels::convertLumaRow(luma0 + done, row, width - done, out0 + done);
-        if (pair)
-            kernels::convertLumaRow(luma1 + done, row, width - done, out1 + done);
-    }
-    return {};
+    return convertWholeInto(image, ImageFormatGroup::yuv420, 0, out);
 }
 
 std::string ImageUtils::convertBGRA8888ToImageInto(const CameraImage &image, RgbaImage &out)
 {
-    if (image.planes.empty())
-        return "BGRA8888 frame has no plane";
-    const CameraPlane &plane = image.planes[0];
-    if (!plane.width || !plane.height)
-        return "BGRA8888 plane has no width or height";
-    const int width = *plane.width;
-    const int height = *plane.height;
-    if (!plausibleSize(width, height))
-        return "invalid plane size " + std::to_string(width) + "x" + std::to_string(height);
-    // iOS pads rows to its alignment; a zero stride means tightly packed rows.
-    const int rowStride = plane.bytesPerRow == 0 ? width * 4 : plane.bytesPerRow;
-    if (rowStride < width * 4)
-        return "BGRA8888 row stride " + std::to_string(rowStride) + " is below 4 x width";
-    if (plane.bytes.size() < neededBytes(height, rowStride, static_cast<size_t>(width) * 4 - 1))
-        return "BGRA8888 plane is too small for its size";
+    return convertWholeInto(image, ImageFormatGroup::bgra8888, 0, out);
+}
 
-    reshape(out, width, height);
-    for (int y = 0; y < height; ++y)
-        kernels::bgraRowToRgba(plane.bytes.data() + static_cast<size_t>(y) * rowStride, width,
-                               out.pixels.data() + static_cast<size_t>(y) * width);
-    return {};
+std::string ImageUtils::convertTurnedInto(const CameraImage &image, int degrees, RgbaImage &out)
+{
+    return convertWholeInto(image, image.format, degrees, out);
+}
+
+std::string ImageUtils::convertTurnedCropInto(const CameraImage &image, int degrees,
+                                              const SdkConfig &config, RgbaImage &out)
+{
+    if (degrees % 90 != 0)
+        return rotationError(degrees);
+    const int quarter = quarterTurns(degrees);
+    return withFrameRows(image, image.format, [&](int width, int height, auto makeRows) {
+        // The crop is placed and clamped in the turned picture, exactly as cropImage would do on
+        // it; then the matching rectangle of the frame is the one to convert.
+        const bool sideways = quarter % 2 == 1;
+        const int turnedW = sideways ? height : width;
+        const int turnedH = sideways ? width : height;
+        const CropRect r = clampRect(cropRect(turnedW, turnedH, config), turnedW, turnedH);
+        if (r.width == 0) {
+            reshape(out, 0, 0);
+            return std::string();
+        }
+        const CropRect src = unturnedRect(r, quarter, width, height);
+        auto rows = makeRows(src.width);
+        convertTurned(rows, src, quarter, out);
+        return std::string();
+    });
 }
 
 std::string ImageUtils::rotateClockwiseInto(const RgbaImage &image, int degrees, RgbaImage &out)
@@ -284,7 +491,8 @@ RgbaImage ImageUtils::resizeNearest(const RgbaImage &image, int width, int heigh
 {
     if (image.isEmpty() || width <= 0 || height <= 0)
         return {};
-    RgbaImage out(width, height);
+    RgbaImage out;
+    reshape(out, width, height);
     std::vector<int> columns(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x)
         columns[x] = static_cast<int>(static_cast<int64_t>(x) * image.width / width);
@@ -302,7 +510,8 @@ RgbaImage ImageUtils::resizeBilinear(const RgbaImage &image, int width, int heig
 {
     if (image.isEmpty() || width <= 0 || height <= 0)
         return {};
-    RgbaImage out(width, height);
+    RgbaImage out;
+    reshape(out, width, height);
     const double sx = static_cast<double>(image.width) / width;
     const double sy = static_cast<double>(image.height) / height;
     for (int y = 0; y < height; ++y) {
@@ -387,39 +596,6 @@ void ImageUtils::cropImageInto(const RgbaImage &image, const SdkConfig &config, 
 {
     const CropRect rect = cropRect(image.width, image.height, config);
     copyCropInto(image, rect.x, rect.y, rect.width, rect.height, out);
-}
-
-std::string ImageUtils::rotatedCropInto(const RgbaImage &image, int degrees,
-                                        const SdkConfig &config, RgbaImage &out)
-{
-    if (degrees % 90 != 0)
-        return rotationError(degrees);
-    const int quarter = quarterTurns(degrees);
-    if (image.isEmpty()) {
-        reshape(out, 0, 0);
-        return {};
-    }
-    // The crop is placed and clamped in the rotated picture, exactly as cropImage would do on
-    // it; then the matching rectangle of the unrotated picture is the one to turn.
-    const int w = image.width;
-    const int h = image.height;
-    const bool sideways = quarter % 2 == 1;
-    const int turnedW = sideways ? h : w;
-    const int turnedH = sideways ? w : h;
-    const CropRect r = clampRect(cropRect(turnedW, turnedH, config), turnedW, turnedH);
-    if (r.width == 0) {
-        reshape(out, 0, 0);
-        return {};
-    }
-    CropRect src = r;
-    if (quarter == 1) // turned (X, Y) shows source (Y, h-1-X)
-        src = {r.y, h - r.x - r.width, r.height, r.width};
-    else if (quarter == 2) // turned (X, Y) shows source (w-1-X, h-1-Y)
-        src = {w - r.x - r.width, h - r.y - r.height, r.width, r.height};
-    else if (quarter == 3) // turned (X, Y) shows source (w-1-Y, X)
-        src = {w - r.y - r.height, r.x, r.height, r.width};
-    writeApart(image, out, [&](RgbaImage &to) { turnRect(image, src, quarter, to); });
-    return {};
 }
 
 } // namespace ekyc_sdk

@@ -48,10 +48,14 @@ public:
                                                          RgbaImage &out);
     static void copyCropInto(const RgbaImage &image, int x, int y, int w, int h, RgbaImage &out);
     static void cropImageInto(const RgbaImage &image, const SdkConfig &config, RgbaImage &out);
-    /// The same pixels as `cropImage(rotateClockwise(image, degrees), config)`, but only the
-    /// crop is rotated, not the whole frame.
-    [[nodiscard]] static std::string rotatedCropInto(const RgbaImage &image, int degrees,
-                                                     const SdkConfig &config, RgbaImage &out);
+    /// The same pixels as `rotateClockwise(convertCameraImage(image), degrees)`, converted and
+    /// turned in one pass.
+    [[nodiscard]] static std::string convertTurnedInto(const CameraImage &image, int degrees,
+                                                       RgbaImage &out);
+    /// The same pixels as `cropImage(rotateClockwise(convertCameraImage(image), degrees),
+    /// config)`, but only the pixels of the crop are converted, turned as they are written.
+    [[nodiscard]] static std::string convertTurnedCropInto(const CameraImage &image, int degrees,
+                                                           const SdkConfig &config, RgbaImage &out);
 
     struct CropRect
     {

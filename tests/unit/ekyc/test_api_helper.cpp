@@ -1,10 +1,12 @@
 #include "ekyc/apis/api_helper.h"
 #include "ekyc/apis/json_reader.h"
+#include "ekyc/apis/shown_text.h"
 
 #include "http/api_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
@@ -179,6 +181,77 @@ TEST_F(ApiHelperTest, TransportFailuresRaiseWithoutToasts)
     EXPECT_TRUE(refused.error->contains(u"/z")) << refused.error->toStdString();
     EXPECT_THAT(ts.toasts.shown, IsEmpty());
     EXPECT_THAT(logged("API_RESPONSE"), IsEmpty());
+}
+
+TEST_F(ApiHelperTest, ADrippingAnswerEndsAtTheTotalDeadline)
+{
+    // One byte every 50 ms never leaves the 300 ms silence time-out a chance; only the total
+    // deadline (on the services' clock) ends the call.
+    ts.network.setTransferTimeout(300);
+    ts.settings.apiDeadlineMs = 60000;
+    server.enqueue(ScriptedAnswer::drip(100000, 50));
+    auto call = settle(ApiHelper(services()).post(QStringLiteral("slow")));
+    QDeadlineTimer patience(10000);
+    while (server.dripped < 12 && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_GE(server.dripped, 12);
+    ts.clock.advance(59999);
+    QCoreApplication::processEvents();
+    ts.clock.advance(1);
+    const auto outcome = ekyc::test::waitFor(std::move(call));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_TRUE(outcome.error->contains(u"timed out: no whole answer within 60000 ms"))
+        << outcome.error->toStdString();
+    EXPECT_THAT(ts.toasts.shown, IsEmpty());
+}
+
+TEST_F(ApiHelperTest, AnswersLargerThanTheCapAreRefused)
+{
+    ts.settings.maxAnswerBytes = 2 * 1024 * 1024;
+    const QByteArray message(3 * 1024 * 1024, 'x');
+    // Announced too large (and never sent), sent too large, and just inside the cap.
+    server.enqueue(ScriptedAnswer::drip(100 * 1024 * 1024, 1000));
+    server.enqueue(ScriptedAnswer::json(200, R"({"status":"FAIL","message":")" + message + "\"}"));
+    const QByteArray fits =
+        R"({"status":"FAIL","message":")" + QByteArray(2 * 1024 * 1024 - 40, 'y') + "\"}";
+    server.enqueue(ScriptedAnswer::json(200, fits));
+
+    const auto announced = outcomeOf(ApiHelper(services()).post(QStringLiteral("a")));
+    const auto sent = outcomeOf(ApiHelper(services()).get(QStringLiteral("b")));
+    const auto inside = outcomeOf(ApiHelper(services()).post(QStringLiteral("c")));
+
+    for (const auto *refused : {&announced, &sent}) {
+        ASSERT_TRUE(refused->error);
+        EXPECT_TRUE(refused->error->contains(u"larger than 2097152 bytes"))
+            << refused->error->toStdString();
+    }
+    ASSERT_TRUE(inside.value) << inside.error->toStdString();
+    // The one answer read shows its message cut to a length fit for a toast.
+    ASSERT_EQ(ts.toasts.shown.size(), 1);
+    EXPECT_EQ(ts.toasts.shown[0].message.size(), maxShownTextLength);
+    EXPECT_TRUE(ts.toasts.shown[0].message.endsWith(QChar(0x2026)));
+}
+
+TEST_F(ApiHelperTest, RedirectsAreFollowedWithinTheOriginOnlyWhateverTheManager)
+{
+    // The fixture's manager has no redirect policy of its own.
+    RawHttpServer elsewhere;
+    ts.data.setValue(QStringLiteral("tok.en"));
+    const QByteArray sameOrigin = server.baseUrl().toLatin1() + "moved";
+    const QByteArray otherOrigin =
+        QStringLiteral("http://localhost:%1/stolen").arg(elsewhere.port()).toLatin1();
+    server.enqueue(ScriptedAnswer::redirect(307, sameOrigin));
+    server.enqueue(ScriptedAnswer::json(200, R"({"status":"SUCCESS"})"));
+    server.enqueue(ScriptedAnswer::redirect(307, otherOrigin));
+
+    const auto followed = outcomeOf(ApiHelper(services()).get(QStringLiteral("r1")));
+    const auto refused = outcomeOf(ApiHelper(services()).get(QStringLiteral("r2")));
+
+    ASSERT_TRUE(followed.value) << followed.error->toStdString();
+    ASSERT_EQ(server.requests.size(), 3);
+    EXPECT_TRUE(server.requests[1].raw.startsWith("GET /moved HTTP/1.1\r\n"));
+    EXPECT_TRUE(refused.error);
+    EXPECT_THAT(elsewhere.requests, IsEmpty());
 }
 
 class ApiHelperUploadTest : public ApiFixture

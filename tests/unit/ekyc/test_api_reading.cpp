@@ -3,6 +3,7 @@
 #include "ekyc/apis/models/response/base_response_model.h"
 #include "ekyc/apis/models/response/step_one_confirm_otp_response_model.h"
 #include "ekyc/apis/models/response/step_one_response_model.h"
+#include "ekyc/apis/shown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ TEST(ReadingRules, RegistrationResultNeedsEveryEnvelopeKeyAndData)
             {R"({"status":"S","code":"C","message":"M","data":{"showData":"true"}})", nullptr,
              "showData"},
             {R"({"status":"S","code":"C","message":"M","data":{"jwt":42}})", nullptr, "jwt"},
+            {R"({"status":"S","code":"C","message":"M","data":{"jwt":"a b"}})", nullptr, "jwt"},
         });
 }
 
@@ -104,6 +106,14 @@ TEST(ReadingRules, OtpConfirmationNeedsPathOnly)
             {R"({"path":"p","data":{"id":1.5}})", nullptr, "id"},
             {R"({"path":"p","data":{"id":"12"}})", nullptr, "id"},
             {R"({"path":"p","data":"none"})", nullptr, "data"},
+            // A token goes into the Authorization header of every later request.
+            {R"({"path":"p","data":{"jwt":"eyJ0.e30-_~+/=.s1g"}})",
+             R"({"status":"","code":"","message":"","path":"p","requestId":"","data":{"id":0,)"
+             R"("jwt":"eyJ0.e30-_~+/=.s1g","sessionToConfirmed":"","phoneInput":"","phoneDB":"",)"
+             R"("phoneT24":"","lastStep":"","type":"","showData":false}})"},
+            {R"({"path":"p","data":{"jwt":"X\r\nX-Injected: yes"}})", nullptr, "jwt"},
+            {R"({"path":"p","data":{"jwt":"X\u0000Y"}})", nullptr, "jwt"},
+            {R"({"path":"p","data":{"jwt":"X\tY"}})", nullptr, "jwt"},
         });
 }
 
@@ -142,12 +152,54 @@ TEST(ReadingRules, BodiesAreUtf8JsonObjects)
             EXPECT_FALSE(error.message().contains(u"SECRET")) << error.message().toStdString();
         }
     }
+}
 
-    // Deep nesting from a hostile answer is read (or rejected) without exhausting the stack.
-    const qsizetype depth = 200000;
-    const QByteArray deep =
-        "{\"status\":\"FAIL\",\"a\":" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
-    EXPECT_EQ(BaseResponseModel::fromJson(JsonReader::parseObject(deep)).status, u"FAIL");
+TEST(ReadingRules, ServerTextsAreShortenedForTheCustomer)
+{
+    const QString plain(maxShownTextLength, u'a');
+    const QString longText = QString(5000, u'x');
+    // "ệ" decomposed: e, combining circumflex, combining dot below; never split.
+    const QString decomposed =
+        QString(maxShownTextLength - 2, u'a') + QStringLiteral("e\u0302\u0323b");
+    const struct
+    {
+        QString message;
+        QString shown;
+    } cases[] = {
+        {plain, plain},
+        {longText, QString(maxShownTextLength - 1, u'x') + QChar(0x2026)},
+        {decomposed, QString(maxShownTextLength - 2, u'a') + QChar(0x2026)},
+    };
+    for (const auto &c : cases) {
+        const Json answer = {{"status", "FAIL"}, {"message", c.message.toStdString()}};
+        EXPECT_EQ(BaseResponseModel::fromJson(answer).message, c.shown);
+        EXPECT_EQ(shownText(c.message), c.shown);
+    }
+}
+
+TEST(ReadingRules, NestingDeeperThanTheLimitIsRefusedBeforeValuesAreBuilt)
+{
+    // A key after the nest is what made the ordered object copy the nested value (recursively)
+    // each time it grew.
+    const auto nested = [](qsizetype lists) {
+        return "{\"status\":\"FAIL\",\"a\":" + QByteArray(lists, '[') + QByteArray(lists, ']') +
+               ",\"after\":1,\"more\":{\"k\":2}}";
+    };
+    // The outer object is the first level, each list one more.
+    const Json deepest = JsonReader::parseObject(nested(JsonReader::maxDepth - 1));
+    EXPECT_EQ(BaseResponseModel::fromJson(deepest).status, u"FAIL");
+    EXPECT_EQ(deepest["after"], 1);
+
+    for (const qsizetype lists :
+         {qsizetype(JsonReader::maxDepth), qsizetype(50000), qsizetype(200000)}) {
+        try {
+            JsonReader::parseObject(nested(lists));
+            ADD_FAILURE() << "parsed a nest of " << lists;
+        } catch (const ApiError &error) {
+            EXPECT_TRUE(error.message().contains(u"deeper than 64 levels"))
+                << error.message().toStdString();
+        }
+    }
 }
 
 } // namespace

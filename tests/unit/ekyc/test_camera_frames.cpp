@@ -3,6 +3,7 @@
 #include "camera/camera_test_support.h"
 
 #include "ekyc/platform/camera/frame_dump.h"
+#include "ekyc/platform/camera/frame_packing.h"
 #include "ekyc/platform/camera/qt_camera_service.h"
 #include "ekyc/platform/camera/scene_library.h"
 
@@ -224,6 +225,46 @@ TEST(FrameDump, WritesADescriptorWithPlanesAndTheCamera)
         EXPECT_EQ(QFileInfo(dir.filePath(plane[u"file"].toString())).size(),
                   qint64(frame.planes[i].bytes.size()));
     }
+}
+
+} // namespace
+} // namespace ekyc
+
+namespace ekyc {
+namespace {
+
+// A frame made on demand is made once, when first asked for, and never when nobody asks; the
+// stream hands such frames to listeners that take a CameraFrame as well as to ones that take
+// the image itself.
+TEST(CameraFrames, AFrameIsMadeOnlyWhenItsImageIsAskedFor)
+{
+    int made = 0;
+    const auto make = [&] {
+        ++made;
+        return FramePacking::packBgra(QImage(4, 2, QImage::Format_RGBA8888));
+    };
+    {
+        const CameraFrame dropped(make);
+        EXPECT_FALSE(dropped.hasImage());
+    }
+    EXPECT_EQ(made, 0);
+    const CameraFrame taken(make);
+    EXPECT_EQ(taken.image().width, 4);
+    const ekyc_sdk::CameraImage &again = taken;
+    EXPECT_EQ(&again, &taken.image());
+    EXPECT_EQ(made, 1);
+
+    test::SimulatedRig rig(DesktopPlatform::Os::Android, QStringLiteral("face"));
+    auto controller = rig.open(1);
+    int offered = 0;
+    ASSERT_TRUE(controller
+                    ->startImageStream([&](const CameraFrame &frame) {
+                        ++offered;
+                        EXPECT_EQ(frame.image().width, controller->frameSize().width());
+                    })
+                    .ok());
+    controller->advanceFrames(3);
+    EXPECT_EQ(offered, 3);
 }
 
 } // namespace

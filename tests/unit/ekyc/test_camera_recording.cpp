@@ -43,6 +43,13 @@ Probe probe(const QString &file)
 
 constexpr double kFrame = 1.0 / SimulatedCameraController::kFramesPerSecond;
 
+/// Whether the video encoder's codec library is mapped into this process.
+bool codecsLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libavcodec");
+}
+
 TEST(CameraRecording, RecordsTheDeliveredFramesIntoAnMp4OfTheirLength)
 {
     test::SimulatedRig rig(DesktopPlatform::Os::Android, QStringLiteral("face"));
@@ -51,7 +58,9 @@ TEST(CameraRecording, RecordsTheDeliveredFramesIntoAnMp4OfTheirLength)
     ASSERT_TRUE(
         controller->startImageStream([&](const ekyc_sdk::CameraImage &) { ++streamed; }).ok());
     ASSERT_TRUE(QCoro::waitFor(controller->prepareForVideoRecording()).ok());
+    EXPECT_FALSE(codecsLoaded()) << "the codecs are loaded only when a recording starts";
     ASSERT_TRUE(QCoro::waitFor(controller->startVideoRecording()).ok());
+    EXPECT_TRUE(codecsLoaded());
     EXPECT_TRUE(controller->isRecordingVideo());
     EXPECT_FALSE(QCoro::waitFor(controller->startVideoRecording()).ok()) << "one recording";
 

@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
 namespace ekyc::test {
 namespace {
 
@@ -74,11 +76,13 @@ protected:
     CaptureCameraActions camera()
     {
         CaptureCameraActions actions;
-        actions.release = [this]() -> QCoro::Task<> {
-            cameraLog.append(QStringLiteral("release"));
+        // The log is shared, not captured through the fixture: a review still open when the
+        // fixture ends is closed by the navigator's teardown, after the fixture's own members.
+        actions.release = [log = m_cameraLog]() -> QCoro::Task<> {
+            log->append(QStringLiteral("release"));
             return done();
         };
-        actions.restart = [this] { cameraLog.append(QStringLiteral("restart")); };
+        actions.restart = [log = m_cameraLog] { log->append(QStringLiteral("restart")); };
         return actions;
     }
     static QCoro::Task<> done() { co_return; }
@@ -101,7 +105,8 @@ protected:
     QTemporaryDir temp;
     StateRegistry registry{ts.services};
     EKycStepThreeNotifier &notifier = registry.get<EKycStepThreeNotifier>();
-    QStringList cameraLog;
+    std::shared_ptr<QStringList> m_cameraLog = std::make_shared<QStringList>();
+    QStringList &cameraLog = *m_cameraLog;
 
 private:
     QByteArray m_previousTmp;

@@ -180,16 +180,23 @@ TEST_F(FaceValidationFlow, FramesAreDroppedWhileStartingThrottledAndWhileBusy)
     ASSERT_FALSE(photo.isEmpty());
     Checks checks(config(512, 512, {0, 0, 512, 512}));
     const auto frame = face_test::bgraFrame(photo);
+    // Frames offered the way the camera hands them over: made only when asked for.
+    int asked = 0;
+    const FaceValidation::FrameSource source = [&]() -> const ekyc_sdk::CameraImage & {
+        ++asked;
+        return frame;
+    };
 
-    EXPECT_FALSE(checks.validation->runDetect(frame)); // the workers have not sent their ports
+    EXPECT_FALSE(checks.validation->runDetect(source)); // the workers have not sent their ports
     checks.waitUntilReady();
     checks.clock.advance(300ms);
-    EXPECT_TRUE(checks.validation->runDetect(frame));
+    EXPECT_TRUE(checks.validation->runDetect(source));
     checks.clock.advance(100ms);
-    EXPECT_FALSE(checks.validation->runDetect(frame)); // throttled, though nothing else blocks
+    EXPECT_FALSE(checks.validation->runDetect(source)); // throttled, though nothing else blocks
     checks.clock.advance(200ms);
-    EXPECT_FALSE(checks.validation->runDetect(frame)); // passes the throttler, but in flight
+    EXPECT_FALSE(checks.validation->runDetect(source)); // passes the throttler, but in flight
     EXPECT_TRUE(checks.validation->isDetecting());
+    EXPECT_EQ(asked, 1) << "dropped frames are never made";
     checks.settle();
     ASSERT_EQ(checks.detections.size(), 1u);
     EXPECT_EQ(checks.detections[0].name, "VALID");
@@ -204,9 +211,15 @@ TEST_F(FaceValidationFlow, FramesAreDroppedWhileStartingThrottledAndWhileBusy)
     EXPECT_EQ(checks.liveness[0].message, "Đưa mặt lại gần khung chụp");
 
     checks.clock.advance(300ms);
-    EXPECT_TRUE(checks.validation->runDetect(frame)); // idle again
+    EXPECT_TRUE(checks.validation->runDetect(source)); // idle again
     checks.settle();
     EXPECT_EQ(checks.detections.size(), 2u);
+    EXPECT_EQ(asked, 2);
+    // A frame given as an image goes the same way.
+    checks.clock.advance(300ms);
+    EXPECT_TRUE(checks.validation->runDetect(frame));
+    checks.settle();
+    EXPECT_EQ(checks.detections.size(), 3u);
 }
 
 TEST_F(FaceValidationFlow, TwoFacesInTheFrameButOneInTheGuideFrame)

@@ -40,37 +40,46 @@ TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
     }
 }
 
-// Every (y, u, v) through whole frames, so the row kernel is checked on every input too: each
+// Every (y, u, v) through whole frames, so the row kernels are checked on every input too: each
 // 512 x 512 frame holds all 65536 chroma pairs (one per 2 x 2 block) and four luma values each.
+// Pixel stride 1 takes the vector kernel where the machine has one; stride 3 takes the portable
+// loops the phones run.
 TEST(FrameConversion, EveryInputThroughWholeFramesMatchesTheFormula)
 {
     constexpr int side = 512;
-    CameraImage frame{ImageFormatGroup::yuv420, side, side, {}};
-    frame.planes.push_back({std::vector<uint8_t>(side * side), side, 1, side, side});
-    frame.planes.push_back({std::vector<uint8_t>(256 * 256), 256, 1, 256, 256});
-    frame.planes.push_back({std::vector<uint8_t>(256 * 256), 256, 1, 256, 256});
-    for (int cy = 0; cy < 256; ++cy)
-        for (int cx = 0; cx < 256; ++cx) {
-            frame.planes[1].bytes[cy * 256 + cx] = static_cast<uint8_t>(cx);
-            frame.planes[2].bytes[cy * 256 + cx] = static_cast<uint8_t>(cy);
-        }
-    int mismatches = 0;
-    for (int base = 0; base < 256; base += 4) {
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                frame.planes[0].bytes[y * side + x] =
-                    static_cast<uint8_t>(base + (y % 2) * 2 + x % 2);
-        const auto image = ImageUtils::convertYUV420ToImage(frame);
-        ASSERT_TRUE(image.ok());
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const int luma = base + (y % 2) * 2 + x % 2;
-                if (image->pixel(x, y) != ekyc_test::referenceYuv2rgb(luma, x / 2, y / 2) &&
-                    ++mismatches < 5)
-                    ADD_FAILURE() << "y " << luma << " u " << x / 2 << " v " << y / 2;
+    for (const int pixelStride : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "pixel stride " << pixelStride);
+        const int chromaStride = 256 * pixelStride;
+        CameraImage frame{ImageFormatGroup::yuv420, side, side, {}};
+        frame.planes.push_back({std::vector<uint8_t>(side * side), side, 1, side, side});
+        for (int p = 0; p < 2; ++p)
+            frame.planes.push_back({std::vector<uint8_t>(size_t(chromaStride) * 256), chromaStride,
+                                    pixelStride, 256, 256});
+        for (int cy = 0; cy < 256; ++cy)
+            for (int cx = 0; cx < 256; ++cx) {
+                frame.planes[1].bytes[cy * chromaStride + cx * pixelStride] =
+                    static_cast<uint8_t>(cx);
+                frame.planes[2].bytes[cy * chromaStride + cx * pixelStride] =
+                    static_cast<uint8_t>(cy);
             }
+        int mismatches = 0;
+        for (int base = 0; base < 256; base += 4) {
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    frame.planes[0].bytes[y * side + x] =
+                        static_cast<uint8_t>(base + (y % 2) * 2 + x % 2);
+            const auto image = ImageUtils::convertYUV420ToImage(frame);
+            ASSERT_TRUE(image.ok());
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const int luma = base + (y % 2) * 2 + x % 2;
+                    if (image->pixel(x, y) != ekyc_test::referenceYuv2rgb(luma, x / 2, y / 2) &&
+                        ++mismatches < 5)
+                        ADD_FAILURE() << "y " << luma << " u " << x / 2 << " v " << y / 2;
+                }
+        }
+        EXPECT_EQ(mismatches, 0);
     }
-    EXPECT_EQ(mismatches, 0);
 }
 
 // With padded luma rows, reading plane 0 as if rows were `width` long would shear the picture.
@@ -171,4 +180,83 @@ TEST(FrameConversion, MalformedFramesAreReportedNotRead)
         EXPECT_FALSE(image.ok()) << c.what;
         EXPECT_FALSE(image.error().empty()) << c.what;
     }
+}
+
+namespace {
+
+// Clockwise quarter turns pixel by pixel: turned (X, Y) shows source (Y, h-1-X) per quarter.
+ekyc_sdk::RgbaImage referenceTurn(const ekyc_sdk::RgbaImage &image, int quarter)
+{
+    ekyc_sdk::RgbaImage out = image;
+    for (int q = 0; q < quarter; ++q) {
+        ekyc_sdk::RgbaImage next(out.height, out.width);
+        for (int y = 0; y < next.height; ++y)
+            for (int x = 0; x < next.width; ++x)
+                next.pixel(x, y) = out.pixel(y, out.height - 1 - x);
+        out = std::move(next);
+    }
+    return out;
+}
+
+ekyc_sdk::SdkConfig maskOn(double sw, double sh, double left, double top, double w, double h)
+{
+    ekyc_sdk::SdkConfig c;
+    c.screenSize = {sw, sh};
+    c.maskView = {left, top, w, h};
+    return c;
+}
+
+} // namespace
+
+// The one-pass forms against converting the whole frame, turning it and cropping it, on both
+// layouts, both chroma pixel strides, padded rows and odd sizes, so that crops start on odd
+// rows and columns and bands end in the middle of the picture.
+TEST(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCropping)
+{
+    struct Frame
+    {
+        const char *what;
+        CameraImage frame;
+    };
+    const Frame frames[] = {
+        {"yuv stride 1", ekyc_test::randomYuvFrame(101, 67, 0, 1, 11)},
+        {"yuv stride 2 padded", ekyc_test::randomYuvFrame(101, 67, 13, 2, 12)},
+        {"yuv stride 2 wide", ekyc_test::randomYuvFrame(161, 38, 64, 2, 13)},
+        {"yuv stride 3", ekyc_test::randomYuvFrame(37, 29, 5, 3, 14)},
+        {"yuv 1 x 1", ekyc_test::randomYuvFrame(1, 1, 0, 2, 15)},
+        {"bgra", ekyc_test::randomBgraFrame(57, 43, 0, 16)},
+        {"bgra padded", ekyc_test::randomBgraFrame(90, 33, 24, 17)},
+    };
+    const ekyc_sdk::SdkConfig masks[] = {
+        maskOn(400, 800, 16, 210, 368, 228),  // the card guide frame
+        maskOn(400, 800, 50, 150, 300, 400),  // the face oval's box
+        maskOn(400, 800, 17, 211, 301, 97),   // odd edges
+        maskOn(400, 800, -40, 700, 500, 300), // over the left and bottom edges
+        maskOn(400, 800, 900, 100, 50, 50),   // wholly outside
+        maskOn(300, 300, 0, 0, 300, 300),     // the whole screen
+    };
+    for (const Frame &f : frames) {
+        const ekyc_sdk::RgbaImage converted = ekyc_test::referenceConvert(f.frame);
+        for (const int degrees : {0, 90, 180, 270, -90, 450}) {
+            SCOPED_TRACE(testing::Message() << f.what << ", " << degrees << " degrees");
+            const ekyc_sdk::RgbaImage turned =
+                referenceTurn(converted, ((degrees / 90) % 4 + 4) % 4);
+            ekyc_sdk::RgbaImage whole(5, 5);
+            ASSERT_EQ(ImageUtils::convertTurnedInto(f.frame, degrees, whole), "");
+            EXPECT_EQ(whole, turned);
+            EXPECT_EQ(*ImageUtils::rotateClockwise(converted, degrees), turned);
+            for (size_t m = 0; m < std::size(masks); ++m) {
+                ekyc_sdk::RgbaImage crop(3, 3);
+                ASSERT_EQ(ImageUtils::convertTurnedCropInto(f.frame, degrees, masks[m], crop), "");
+                EXPECT_EQ(crop, ImageUtils::cropImage(turned, masks[m])) << "mask " << m;
+            }
+        }
+    }
+    ekyc_sdk::RgbaImage untouched(2, 2);
+    EXPECT_NE(ImageUtils::convertTurnedInto(frames[0].frame, 45, untouched), "");
+    EXPECT_NE(ImageUtils::convertTurnedCropInto(frames[0].frame, 45, masks[0], untouched), "");
+    CameraImage noPlanes = frames[0].frame;
+    noPlanes.planes.pop_back();
+    EXPECT_NE(ImageUtils::convertTurnedCropInto(noPlanes, 90, masks[0], untouched), "");
+    EXPECT_EQ(untouched, ekyc_sdk::RgbaImage(2, 2));
 }

@@ -1,3 +1,4 @@
+#include "ekyc_sdk/src/ai_service/tensor_image.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
 #include "tests/unit/ekyc_sdk/support/test_frames.h"
 
@@ -38,11 +39,11 @@ TEST(ImageGeometry, RotatesClockwiseByQuarterTurns)
     const auto r90 = ImageUtils::rotateClockwise(src, 90);
     ASSERT_TRUE(r90.ok());
     EXPECT_EQ(r90->width, 2);
-    EXPECT_EQ(r90->pixels, (std::vector<uint32_t>{3, 0, 4, 1, 5, 2}));
+    EXPECT_EQ(r90->pixels, (ekyc_sdk::PixelBuffer{3, 0, 4, 1, 5, 2}));
     EXPECT_EQ(ImageUtils::rotateClockwise(src, 180)->pixels,
-              (std::vector<uint32_t>{5, 4, 3, 2, 1, 0}));
+              (ekyc_sdk::PixelBuffer{5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(ImageUtils::rotateClockwise(src, 270)->pixels,
-              (std::vector<uint32_t>{2, 5, 1, 4, 0, 3}));
+              (ekyc_sdk::PixelBuffer{2, 5, 1, 4, 0, 3}));
     EXPECT_EQ(*ImageUtils::rotateClockwise(src, 0), src);
     EXPECT_EQ(*ImageUtils::rotateClockwise(*ImageUtils::rotateClockwise(src, 90), 270), src);
     EXPECT_FALSE(ImageUtils::rotateClockwise(src, 45).ok());
@@ -99,7 +100,7 @@ TEST(ImageGeometry, Resizing)
 {
     const RgbaImage src = numbered(4, 2);
     const RgbaImage down = ImageUtils::resizeNearest(src, 2, 1);
-    EXPECT_EQ(down.pixels, (std::vector<uint32_t>{0, 2}));
+    EXPECT_EQ(down.pixels, (ekyc_sdk::PixelBuffer{0, 2}));
     const RgbaImage up = ImageUtils::resizeNearest(src, 8, 4);
     EXPECT_EQ(up.pixel(7, 3), src.pixel(3, 1));
     EXPECT_EQ(up.pixel(1, 1), src.pixel(0, 0));
@@ -112,30 +113,6 @@ TEST(ImageGeometry, Resizing)
     const RgbaImage mid = ImageUtils::resizeBilinear(ramp, 1, 1);
     EXPECT_EQ(mid.pixels[0], ekyc_sdk::packRgba(50, 100, 25));
     EXPECT_TRUE(ImageUtils::resizeNearest(src, 0, 3).isEmpty());
-}
-
-TEST(ImageGeometry, TurnedCropEqualsCroppingTheTurnedImage)
-{
-    // Odd sides, so that a rectangle mapped back by one pixel too many or too few shows.
-    const RgbaImage image = numbered(37, 23);
-    const SdkConfig masks[] = {
-        config(400, 800, 16, 210, 368, 228),  // inside
-        config(400, 800, -40, 700, 500, 300), // over the left and bottom edges
-        config(400, 800, 900, 100, 50, 50),   // wholly right of the picture
-        config(300, 300, 0, 0, 300, 300),     // the whole screen
-    };
-    for (const int degrees : {0, 90, 180, 270, -90, 450}) {
-        const RgbaImage turned = *ImageUtils::rotateClockwise(image, degrees);
-        for (size_t m = 0; m < std::size(masks); ++m) {
-            RgbaImage out = numbered(3, 3);
-            ASSERT_EQ(ImageUtils::rotatedCropInto(image, degrees, masks[m], out), "");
-            EXPECT_EQ(out, ImageUtils::cropImage(turned, masks[m]))
-                << degrees << " degrees, mask " << m;
-        }
-    }
-    RgbaImage untouched = numbered(2, 2);
-    EXPECT_NE(ImageUtils::rotatedCropInto(image, 45, masks[0], untouched), "");
-    EXPECT_EQ(untouched, numbered(2, 2));
 }
 
 TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
@@ -159,9 +136,6 @@ TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
         RgbaImage self = image;
         ASSERT_EQ(ImageUtils::rotateClockwiseInto(self, degrees, self), "");
         EXPECT_EQ(self, *ImageUtils::rotateClockwise(image, degrees)) << degrees;
-        self = image;
-        ASSERT_EQ(ImageUtils::rotatedCropInto(self, degrees, mask, self), "");
-        EXPECT_EQ(self, ImageUtils::cropImage(*ImageUtils::rotateClockwise(image, degrees), mask));
     }
     RgbaImage self = image;
     ImageUtils::copyCropInto(self, 2, 1, 5, 4, self);
@@ -172,4 +146,26 @@ TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
     noPlanes.planes.clear();
     EXPECT_NE(ImageUtils::convertCameraImageInto(noPlanes, kept), "");
     EXPECT_EQ(kept, image);
+}
+
+// The model input written in one pass equals resizing, then normalising each channel.
+TEST(ImageGeometry, ModelInputEqualsResizingThenNormalising)
+{
+    const RgbaImage image =
+        *ImageUtils::convertCameraImage(ekyc_test::randomYuvFrame(97, 61, 3, 2, 9));
+    for (const auto &[mean, stddev] : {std::pair{127.5f, 127.5f}, std::pair{0.0f, 1.0f}}) {
+        const ekyc_sdk::ImageProcessor processor(40, 33, mean, stddev);
+        const RgbaImage resized = ImageUtils::resizeNearest(image, 33, 40);
+        std::vector<float> expected;
+        for (const uint32_t p : resized.pixels)
+            for (const uint8_t c : {ekyc_sdk::redOf(p), ekyc_sdk::greenOf(p), ekyc_sdk::blueOf(p)})
+                expected.push_back((float(c) - mean) / stddev);
+        std::vector<float> tensor(expected.size(), -9.0f);
+        ASSERT_TRUE(processor.processInto(image, tensor));
+        EXPECT_EQ(tensor, expected);
+        EXPECT_EQ(processor.process(image), expected);
+        std::vector<float> wrongSize(7, -9.0f);
+        EXPECT_FALSE(processor.processInto(image, wrongSize));
+        EXPECT_EQ(wrongSize, std::vector<float>(7, -9.0f));
+    }
 }

@@ -78,6 +78,7 @@ void SandboxTest::startServer(const std::string &tokenSecret)
         if (std::getenv("SANDBOX_TEST_VERBOSE"))
             std::cerr << "[sandbox] " << line << "\n";
     };
+    tune(config);
     server = std::make_unique<sandbox::SandboxServer>(config);
     server->start();
 }

@@ -52,6 +52,8 @@ protected:
     /// signing-secret setting ("" keeps the one stored in the database).
     void startServer(const std::string &tokenSecret = "");
     void stopServer();
+    /// Changes the configuration the server starts with (limits, time-outs).
+    virtual void tune(sandbox::SandboxConfig &) {}
 
     Answer post(const std::string &path, const Json &body, const std::string &token = "");
     Answer postRaw(const std::string &path, const std::string &body, const std::string &token = "");

@@ -1,12 +1,14 @@
 #include "ekyc/apis/models/response/base_response_model.h"
 
+#include "ekyc/apis/shown_text.h"
+
 namespace ekyc {
 
 void BaseResponseModel::readEnvelope(const JsonReader &reader, BaseResponseModel &model)
 {
     model.status = reader.text("status");
     model.code = reader.text("code");
-    model.message = reader.text("message");
+    model.message = shownText(reader.text("message"));
     model.path = reader.text("path");
     model.requestId = reader.text("requestId");
 }

@@ -1,5 +1,7 @@
 #include "ekyc/apis/models/response/search_special_account_response_model.h"
 
+#include "ekyc/apis/shown_text.h"
+
 #include <string>
 
 namespace ekyc {
@@ -67,7 +69,7 @@ SearchSpecialAccountResponseModel SearchSpecialAccountResponseModel::fromJson(co
     // Unlike most answers, the envelope texts of a search carry no defaults.
     model.status = reader.requireText("status");
     model.code = reader.requireText("code");
-    model.message = reader.requireText("message");
+    model.message = shownText(reader.requireText("message"));
     model.path = reader.requireText("path");
     model.requestId = reader.requireText("requestId");
     model.data = Data::fromJson(reader.object("data"));

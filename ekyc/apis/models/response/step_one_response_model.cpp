@@ -1,10 +1,12 @@
 #include "ekyc/apis/models/response/step_one_response_model.h"
 
+#include "ekyc/apis/shown_text.h"
+
 namespace ekyc {
 
 void StepOneResponseModel::Data::readFields(const JsonReader &reader, Data &data)
 {
-    data.jwt = reader.text("jwt");
+    data.jwt = reader.headerToken("jwt");
     data.sessionToConfirmed = reader.text("sessionToConfirmed");
     data.phoneInput = reader.text("phoneInput");
     data.phoneDB = reader.text("phoneDB");
@@ -47,7 +49,7 @@ StepOneResponseModel StepOneResponseModel::fromJson(const Json &json)
     model.data = Data::fromJson(reader.requireObject("data"));
     model.status = reader.requireText("status");
     model.code = reader.requireText("code");
-    model.message = reader.requireText("message");
+    model.message = shownText(reader.requireText("message"));
     return model;
 }
 

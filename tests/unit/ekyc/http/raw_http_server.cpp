@@ -1,6 +1,7 @@
 #include "raw_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ QByteArray reason(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
     case 400:
         return "Bad Request";
     case 500:
@@ -87,6 +92,14 @@ quint16 RawHttpServer::unusedPort()
     return port;
 }
 
+QByteArray RawHttpServer::headOf(const ScriptedAnswer &answer, qint64 contentLength)
+{
+    return "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) +
+           "\r\nContent-Type: " + answer.contentType +
+           "\r\nContent-Length: " + QByteArray::number(contentLength) + "\r\n" +
+           answer.extraHeaders + "Connection: close\r\n\r\n";
+}
+
 void RawHttpServer::onReadyRead(QTcpSocket *socket)
 {
     QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
@@ -98,6 +111,16 @@ void RawHttpServer::onReadyRead(QTcpSocket *socket)
         if (answer.kind == ScriptedAnswer::Kind::Held) {
             m_held.append({socket, answer});
             continue;
+        }
+        if (answer.kind == ScriptedAnswer::Kind::Drip) {
+            socket->write(headOf(answer, answer.announcedLength));
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [this, socket] {
+                socket->write(" ");
+                ++dripped;
+            });
+            timer->start(answer.dripMs);
+            return;
         }
         RawHttpServer::answer(socket, answer);
         return;
@@ -119,11 +142,7 @@ bool RawHttpServer::releaseHeld()
 
 void RawHttpServer::answer(QTcpSocket *socket, const ScriptedAnswer &answer)
 {
-    const QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
-                             reason(answer.status) + "\r\nContent-Type: " + answer.contentType +
-                             "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                             "\r\nConnection: close\r\n\r\n" + answer.body;
-    socket->write(reply);
+    socket->write(headOf(answer, answer.body.size()) + answer.body);
     socket->disconnectFromHost();
 }
 

@@ -35,13 +35,20 @@ struct ScriptedAnswer
         Respond,
         NeverAnswer,
         /// Answered when the test calls `releaseHeld()`: an answer that comes late.
-        Held
+        Held,
+        /// Sends the head (announcing `announcedLength` bytes), then one body byte every
+        /// `dripMs`, never finishing.
+        Drip
     };
 
     Kind kind = Kind::Respond;
     int status = 200;
     QByteArray body = R"({"status":"SUCCESS","code":"","message":""})";
     QByteArray contentType = "application/json";
+    /// Further header lines, each ending with CRLF.
+    QByteArray extraHeaders;
+    qint64 announcedLength = 0;
+    int dripMs = 0;
 
     static ScriptedAnswer json(int status, QByteArray body)
     {
@@ -55,6 +62,19 @@ struct ScriptedAnswer
     static ScriptedAnswer held(QByteArray jsonBody)
     {
         return {Kind::Held, 200, std::move(jsonBody), "application/json"};
+    }
+    static ScriptedAnswer drip(qint64 announcedLength, int dripMs)
+    {
+        ScriptedAnswer answer{Kind::Drip};
+        answer.announcedLength = announcedLength;
+        answer.dripMs = dripMs;
+        return answer;
+    }
+    static ScriptedAnswer redirect(int status, const QByteArray &location)
+    {
+        ScriptedAnswer answer{Kind::Respond, status, QByteArray(), "text/plain"};
+        answer.extraHeaders = "Location: " + location + "\r\n";
+        return answer;
     }
 };
 
@@ -77,10 +97,13 @@ public:
     static quint16 unusedPort();
 
     QList<RecordedRequest> requests;
+    /// Body bytes sent so far by dripping answers.
+    qint64 dripped = 0;
 
 private:
     void onReadyRead(class QTcpSocket *socket);
     static void answer(QTcpSocket *socket, const ScriptedAnswer &answer);
+    static QByteArray headOf(const ScriptedAnswer &answer, qint64 contentLength);
 
     QTcpServer m_server;
     QList<ScriptedAnswer> m_script;

@@ -1,0 +1,113 @@
+// The final OTP of step four: confirming the code (OTP state) and asking for a new one (step-one
+// state, which keeps the session the confirmation quotes).
+#include "ekyc/apis/step_four_api.h"
+#include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc/helpers/event_helper.h"
+#include "ekyc/helpers/log.h"
+#include "ekyc/helpers/toast_helper.h"
+#include "ekyc/platform/navigator.h"
+#include "ekyc/platform/screen_guard.h"
+#include "ekyc/platform/services.h"
+#include "ekyc/step_four/json_variant.h"
+#include "ekyc/step_one/ekyc_step_one_notifier.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <optional>
+
+namespace ekyc {
+namespace {
+
+/// What the success screen is opened with: the finish result as QML reads it, and the result
+/// text it hands to the host.
+QVariantMap successArguments(const FinishResponseModel &result)
+{
+    return {{QStringLiteral("finishResponseModel"), jsonToVariant(result.toJson())},
+            {QStringLiteral("resultText"), result.toJsonString()}};
+}
+
+QCoro::Task<> requestNewFinalCode(const Services &services, QPointer<EKycStepOneNotifier> stepOne)
+{
+    const ScreenGuard screen(services.navigator);
+    std::optional<StepOneResponseModel> result;
+    try {
+        result = co_await StepFourApi(services).registerOTPFinalStep();
+    } catch (const std::exception &error) {
+        // Nothing more to do: the transport has shown its toast and the countdown runs again.
+        Log(QString::fromUtf8(error.what()));
+    } catch (...) {
+        Log(QStringLiteral("final OTP: resending the code failed"));
+    }
+    if (!stepOne || !result)
+        co_return;
+    if (screen.left()) {
+        Log(QStringLiteral("final OTP resend answered after leaving the OTP screen; ignored"));
+        co_return;
+    }
+    if (result->status == u"SUCCESS") {
+        stepOne->setSessionToConfirmed(result->data.sessionToConfirmed);
+        services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_CONFIRM_OTP_RESEND"));
+    } else {
+        services.toasts.showError(result->message);
+    }
+}
+
+} // namespace
+
+QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTPTask()
+{
+    if (m_otp.size() != otpLength) {
+        m_services.toasts.showError(QString::fromUtf8(lengthError));
+        emit changed();
+        co_return;
+    }
+    QPointer<EKycOTPNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
+    setIsLoading(true);
+
+    std::optional<FinishResponseModel> result;
+    try {
+        result = co_await StepFourApi(m_services)
+                     .stepFourConfirmOtp(m_stepOne.sessionToConfirmed(), m_otp);
+    } catch (const std::exception &error) {
+        Log(QString::fromUtf8(error.what()));
+    } catch (...) {
+        Log(QStringLiteral("final OTP confirmation failed"));
+    }
+    if (!self)
+        co_return;
+    if (screen.left()) {
+        Log(QStringLiteral("final OTP confirmation answered after leaving the OTP screen; "
+                           "ignored"));
+        setIsLoading(false);
+        co_return;
+    }
+    if (result) {
+        // A refused code stays in the boxes for the customer to correct.
+        if (result->status == u"SUCCESS") {
+            m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_CONFIRM_OTP"));
+            m_services.navigator.pushScreen(QStringLiteral("EKycSuccess"),
+                                            successArguments(*result));
+        } else {
+            increaseWrongOtpCount();
+        }
+    }
+    setIsLoading(false);
+}
+
+void EKycStepOneNotifier::resendOtpStepFour(QObject *otpState)
+{
+    auto *otp = qobject_cast<EKycOTPNotifier *>(otpState);
+    if (!otp) {
+        Log(QStringLiteral("step one: resendOtpStepFour needs the OTP state"));
+        return;
+    }
+    if (!otp->increaseResendOtpCount()) {
+        m_services.navigator.pop();
+        return;
+    }
+    requestNewFinalCode(m_services, this);
+}
+
+} // namespace ekyc

@@ -1,0 +1,8 @@
+// The recorder library's entry point (see VideoRecorder::open).
+#include "ekyc/platform/camera/video_encoder.h"
+
+extern "C" __attribute__((visibility("default"))) ekyc::VideoRecorder *
+ekyc_open_video_recorder(const QString &path, QSize size, int fps, QString *error)
+{
+    return ekyc::VideoEncoder::open(path, size, fps, error).release();
+}

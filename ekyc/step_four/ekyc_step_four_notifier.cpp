@@ -1,0 +1,537 @@
+#include "ekyc/step_four/ekyc_step_four_notifier.h"
+
+#include "ekyc/apis/step_four_api.h"
+#include "ekyc/helpers/event_helper.h"
+#include "ekyc/helpers/log.h"
+#include "ekyc/helpers/toast_helper.h"
+#include "ekyc/main/state_registry.h"
+#include "ekyc/platform/dialog_service.h"
+#include "ekyc/platform/navigator.h"
+#include "ekyc/platform/screen_guard.h"
+#include "ekyc/platform/services.h"
+#include "ekyc/step_four/json_variant.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace ekyc {
+namespace {
+
+const QString formIncomplete = QStringLiteral("Vui lòng nhập đầy đủ thông tin");
+const QString checkEntries = QStringLiteral("Vui lòng kiểm tra lại thông tin đã nhập");
+const QString emailMissing = QStringLiteral("Vui lòng nhập địa chỉ email");
+const QString emailInvalid = QStringLiteral("Địa chỉ email không hợp lệ");
+const QString userNameMissing = QStringLiteral("Vui lòng nhập tên đăng nhập");
+const QString userNameInvalid = QStringLiteral("Vui lòng nhập đúng định dạng và từ 6 đến 50 ký tự");
+const QString cardAnswerMissing = QStringLiteral("Quý khách vui lòng lựa chọn mở thẻ hoặc không");
+const QString virtualCardAnswerMissing =
+    QStringLiteral("Quý khách vui lòng lựa chọn mở thẻ phi vật lý (Thẻ ảo) hoặc không");
+const QString securityAnswerMissing = QStringLiteral("Vui lòng nhập câu trả lời");
+
+// Kept out of the coroutines: g++ 12 rejects QStringLiteral in braced lists inside coroutines.
+AlertDialog cardChoiceDialog()
+{
+    return {QString::fromLatin1(EKycStepFourNotifier::cardChoiceDialogKey),
+            QStringLiteral("Thông báo"),
+            {QStringLiteral("Vui lòng chọn một loại thẻ")},
+            {QStringLiteral("Đồng ý")}};
+}
+
+QVariantMap finalOtpArguments()
+{
+    return {{QStringLiteral("otpType"), QStringLiteral("OTP_STEP_FOUR")},
+            {QStringLiteral("leadCode"), QStringLiteral("LEAD-01")}};
+}
+
+void reportServices(EventHelper &events, bool withCard)
+{
+    const QString answer = withCard ? QStringLiteral("Yes") : QStringLiteral("No");
+    events.registerEvent(QStringLiteral("REGISTER_eKYC_VAS"), QStringLiteral("card_active"),
+                         answer);
+    events.registerEvent(QStringLiteral("REGISTER_eKYC_VAS_INSIDER"), QStringLiteral("IDC_issue"),
+                         answer);
+}
+
+/// Runs an API call to its end: its result, or nothing (logged) when it failed outright.
+template <typename T> QCoro::Task<std::optional<T>> attempt(QCoro::Task<T> call, const char *what)
+{
+    try {
+        co_return co_await std::move(call);
+    } catch (const std::exception &error) {
+        Log(QStringLiteral("step four: %1 failed: %2")
+                .arg(QLatin1String(what), QString::fromUtf8(error.what())));
+    } catch (...) {
+        Log(QStringLiteral("step four: %1 failed").arg(QLatin1String(what)));
+    }
+    co_return std::nullopt;
+}
+
+bool editField(const char *form, bool stored, const QString &key)
+{
+    if (!stored)
+        Log(QStringLiteral("step four: %1 field %2 not stored").arg(QLatin1String(form), key));
+    return stored;
+}
+
+} // namespace
+
+EKycStepFourNotifier::EKycStepFourNotifier(const Services &services, StateRegistry &registry,
+                                           QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_registry(registry)
+{}
+
+QVariantMap EKycStepFourNotifier::fourPointOneRequestModelForQml() const
+{
+    return m_fourPointOneRequestModel
+               ? jsonToVariant(m_fourPointOneRequestModel->toJsonObject()).toMap()
+               : QVariantMap();
+}
+
+QVariantMap EKycStepFourNotifier::fourPointTwoRequestModelForQml() const
+{
+    return m_fourPointTwoRequestModel
+               ? jsonToVariant(m_fourPointTwoRequestModel->toJsonObject()).toMap()
+               : QVariantMap();
+}
+
+QVariantMap EKycStepFourNotifier::leadInfoResponseModelForQml() const
+{
+    return m_leadInfoResponseModel ? jsonToVariant(m_leadInfoResponseModel->toJson()).toMap()
+                                   : QVariantMap();
+}
+
+QVariantMap EKycStepFourNotifier::leadInfoResponseModel41ForQml() const
+{
+    return m_leadInfoResponseModel41 ? jsonToVariant(m_leadInfoResponseModel41->toJson()).toMap()
+                                     : QVariantMap();
+}
+
+void EKycStepFourNotifier::setReceiveCardAt(int place)
+{
+    m_receiveCardAt = place;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setOpenPrimeCard(int answer)
+{
+    m_openPrimeCard = answer;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setOpenVirtualCard(int answer)
+{
+    m_openVirtualCard = answer;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setIsLoading(bool flag)
+{
+    m_isLoading = flag;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setSelectedUsesIndex(int index)
+{
+    m_selectedUsesIndex = index;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setUsePermantAddressAsCurrentAddress(bool flag)
+{
+    m_usePermantAddressAsCurrentAddress = flag;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setShouldEnableUserNameRegisterOrin(bool flag)
+{
+    m_shouldEnableUserNameRegisterOrin = flag;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setCurrentFourPointOneAddressError(bool flag)
+{
+    m_currentFourPointOneAddressError = flag;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setResidentalFourPointOneAddressError(bool flag)
+{
+    m_residentalFourPointOneAddressError = flag;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setIsReceiveAtCurrentAddressAddressError(bool flag)
+{
+    m_isReceiveAtCurrentAddressAddressError = flag;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setErrEmail()
+{
+    m_errEmail.clear();
+    emit changed();
+}
+
+void EKycStepFourNotifier::setErrCardRegister()
+{
+    m_errCardRegister.clear();
+    emit changed();
+}
+
+void EKycStepFourNotifier::setErrorVirtualCard()
+{
+    m_errorVirtualCard.clear();
+    emit changed();
+}
+
+void EKycStepFourNotifier::setErrorGender()
+{
+    m_errorGender = false;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setErrorReceiveCardBrannchCode()
+{
+    m_errorReceiveCardBrannchCode = false;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setIsReceiveAtCurrentAddressProvinceError()
+{
+    m_isReceiveAtCurrentAddressProvinceError = false;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setIsReceiveAtCurrentAddressDistrictError()
+{
+    m_isReceiveAtCurrentAddressDistrictError = false;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setIsReceiveAtCurrentAddressWardError()
+{
+    m_isReceiveAtCurrentAddressWardError = false;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setCurrentFourPointOneCityError()
+{
+    m_currentFourPointOneCityError = false;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setCurrentFourPointOneDistrictError()
+{
+    m_currentFourPointOneDistrictError = false;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setCurrentFourPointOneWardError()
+{
+    m_currentFourPointOneWardError = false;
+    emit changed();
+}
+
+void EKycStepFourNotifier::setDaoNumber(const QString &code)
+{
+    m_daoNumber = code;
+}
+
+bool EKycStepFourNotifier::setFourPointOneField(const QString &key, const QVariant &value)
+{
+    return editField("4.1 form",
+                     m_fourPointOneRequestModel &&
+                         setRecordField(*m_fourPointOneRequestModel,
+                                        FourPointOneRequestModel::fields(), key, value),
+                     key);
+}
+
+bool EKycStepFourNotifier::setFourPointTwoField(const QString &key, const QVariant &value)
+{
+    return editField("4.2 form",
+                     m_fourPointTwoRequestModel &&
+                         setRecordField(*m_fourPointTwoRequestModel,
+                                        FourPointTwoRequestModel::fields(), key, value),
+                     key);
+}
+
+bool EKycStepFourNotifier::setLeadInfo41Field(const QString &key, const QVariant &value)
+{
+    return editField("4.1 lead data",
+                     m_leadInfoResponseModel41 &&
+                         setRecordField(m_leadInfoResponseModel41->data,
+                                        LeadInfoResponseModel41::Data::fields(), key, value),
+                     key);
+}
+
+bool EKycStepFourNotifier::ignoredAfterLeaving(const ScreenGuard &screen, const char *what)
+{
+    if (!screen.left())
+        return false;
+    Log(QStringLiteral("step four: %1 answered after leaving its screen; ignored")
+            .arg(QLatin1String(what)));
+    return true;
+}
+
+void EKycStepFourNotifier::checkUsePermantAddressAsCurrentAddress()
+{
+    setUsePermantAddressAsCurrentAddress(!m_usePermantAddressAsCurrentAddress);
+    if (m_fourPointOneRequestModel)
+        m_fourPointOneRequestModel->isUseCurAddress = m_usePermantAddressAsCurrentAddress;
+}
+
+bool EKycStepFourNotifier::validateFourPointOne()
+{
+    // Before the first load there is no form: it is checked as an empty one.
+    const FourPointOneRequestModel form =
+        m_fourPointOneRequestModel.value_or(FourPointOneRequestModel{});
+    bool valid = true;
+    if (form.gender.isEmpty()) {
+        m_errorGender = true;
+        emit changed();
+        valid = false;
+    }
+    if (!form.isUseCurAddress &&
+        (form.currentProvinceCode.isEmpty() || form.currentDistrictCode.isEmpty() ||
+         form.currentWardCode.isEmpty()))
+        valid = false;
+    if (form.residentialProvinceCode.isEmpty() || form.residentialDistrictCode.isEmpty() ||
+        form.residentialWardCode.isEmpty())
+        valid = false;
+    return valid;
+}
+
+void EKycStepFourNotifier::submitFourPointOne()
+{
+    submitFourPointOneTask();
+}
+
+QCoro::Task<> EKycStepFourNotifier::submitFourPointOneTask()
+{
+    if (!validateFourPointOne()) {
+        m_services.toasts.showError(formIncomplete);
+        co_return;
+    }
+    QPointer<EKycStepFourNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
+
+    // Built now: edits made while the request is in flight do not change it. A valid form
+    // exists only after a load, which also stored the lead data.
+    FourPointOneRequestModel request = *m_fourPointOneRequestModel;
+    request.residentialAddress = m_leadInfoResponseModel41->data.residentialAddress;
+    if (m_usePermantAddressAsCurrentAddress) {
+        request.currentProvince = request.residentialProvince;
+        request.currentProvinceCode = request.residentialProvinceCode;
+        request.currentDistrict = request.residentialDistrict;
+        request.currentDistrictCode = request.residentialDistrictCode;
+        request.currentWard = request.residentialWard;
+        request.currentWardCode = request.residentialWardCode;
+        request.currentAddress = request.residentialAddress;
+    }
+
+    setIsLoading(true);
+    const std::optional<BaseResponseModel> result =
+        co_await attempt(StepFourApi(m_services).submitFourPointOne(request), "4.1 submission");
+    if (!self)
+        co_return;
+    if (!ignoredAfterLeaving(screen, "4.1 submission") && result && result->status == u"SUCCESS") {
+        m_services.events.registerEvent(
+            QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
+            request.gender == u"0" ? QStringLiteral("Male") : QStringLiteral("Female"));
+        m_services.navigator.pushScreen(QStringLiteral("EKycStepFourPointTwo"));
+    }
+    // Also after a failed request, so the customer can press the button again.
+    setIsLoading(false);
+}
+
+void EKycStepFourNotifier::validateEmail()
+{
+    const QString email =
+        m_fourPointTwoRequestModel ? m_fourPointTwoRequestModel->email : QString();
+    if (email.isEmpty())
+        m_errEmail = emailMissing;
+    else if (!isEmailValid(email))
+        m_errEmail = emailInvalid;
+    else
+        m_errEmail.clear();
+    emit changed();
+}
+
+bool EKycStepFourNotifier::isEmailValid(const QString &text)
+{
+    static const QRegularExpression rule(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(^[a-z0-9_.-]{5,32}@[a-z0-9]{2,}(\.[a-z0-9]{2,4}){1,2}$)")));
+    return rule.match(text).hasMatch();
+}
+
+bool EKycStepFourNotifier::validateUsernameORIN()
+{
+    static const QRegularExpression rule(
+        QRegularExpression::anchoredPattern(QStringLiteral("^[a-zA-Z0-9@_.-]{6,50}$")));
+    const QString name =
+        m_fourPointTwoRequestModel ? m_fourPointTwoRequestModel->userNameRegisterOrin : QString();
+    bool valid = false;
+    if (name.isEmpty()) {
+        m_errUserName = userNameMissing;
+    } else if (name.size() >= 6 && rule.match(name).hasMatch()) {
+        m_errUserName.clear();
+        valid = true;
+    } else {
+        m_errUserName = userNameInvalid;
+    }
+    emit changed();
+    return valid;
+}
+
+bool EKycStepFourNotifier::validateFourPointTwo()
+{
+    // Before the first load there is no form: it is checked as an empty one.
+    const FourPointTwoRequestModel form =
+        m_fourPointTwoRequestModel.value_or(FourPointTwoRequestModel{});
+    bool valid = true;
+
+    if (form.userNameRegisterOrin.isEmpty())
+        m_errUserName = userNameMissing;
+
+    if (form.email.isEmpty()) {
+        m_errEmail = emailMissing;
+        valid = false;
+    } else if (!isEmailValid(form.email)) {
+        m_errEmail = emailInvalid;
+        valid = false;
+    } else {
+        m_errEmail.clear();
+    }
+
+    if (form.isRegisterCard && m_cards.size() > 1 && form.cardRegister.isEmpty()) {
+        showCardChoiceDialog();
+        valid = false;
+    }
+
+    if (!validateUsernameORIN())
+        valid = false;
+
+    if (m_openPrimeCard == -1) {
+        m_errCardRegister = cardAnswerMissing;
+        valid = false;
+    }
+
+    if (m_openPrimeCard == 0) {
+        if (m_openVirtualCard == -1) {
+            m_errorVirtualCard = virtualCardAnswerMissing;
+            valid = false;
+        } else {
+            m_errCardRegister.clear();
+        }
+        if (form.answerQuestion.isEmpty()) {
+            m_errAnswerQuestion = securityAnswerMissing;
+            valid = false;
+        } else {
+            m_errAnswerQuestion.clear();
+        }
+        if (m_receiveCardAt == 0) {
+            // Raised here, lowered only by the screen once the value is given.
+            const auto raise = [&valid](bool &flag, const QString &value) {
+                if (value.isEmpty()) {
+                    flag = true;
+                    valid = false;
+                }
+            };
+            raise(m_isReceiveAtCurrentAddressProvinceError, form.receiveAtHomeProvinceCode);
+            raise(m_isReceiveAtCurrentAddressDistrictError, form.receiveAtHomeDistrictCode);
+            raise(m_isReceiveAtCurrentAddressWardError, form.receiveAtHomeWardsCode);
+            raise(m_isReceiveAtCurrentAddressAddressError, form.receiveAtHomeDetail);
+        }
+    }
+
+    // The branch for transactions is needed in every case.
+    m_errorReceiveCardBrannchCode = form.receiveCardBranchCode.isEmpty();
+    if (m_errorReceiveCardBrannchCode)
+        valid = false;
+
+    emit changed();
+    if (!valid)
+        m_services.toasts.showError(checkEntries);
+    return valid;
+}
+
+QCoro::Task<> EKycStepFourNotifier::showCardChoiceDialog()
+{
+    co_await m_services.dialogs.alert(cardChoiceDialog());
+}
+
+void EKycStepFourNotifier::submitFourPointTwo()
+{
+    submitFourPointTwoTask();
+}
+
+QCoro::Task<> EKycStepFourNotifier::submitFourPointTwoTask()
+{
+    if (!validateFourPointTwo())
+        co_return;
+    QPointer<EKycStepFourNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
+
+    // Built now: edits made while the request is in flight do not change it. The e-mail the
+    // customer typed travels in `emailRegisterOrin`; `email` is sent empty.
+    FourPointTwoRequestModel request = *m_fourPointTwoRequestModel;
+    request.daoCode = m_daoNumber;
+    request.emailRegisterOrin = request.email;
+    request.email.clear();
+    if (!request.isRegisterCard) {
+        request.isRegisterCardVirtual = false;
+        request.cardRegister.clear();
+        request.answerQuestion.clear();
+        request.isReceiveAtHome = false;
+        for (QString *value : {&request.receiveAtHomeDetail, &request.receiveAtHomeDistrict,
+                               &request.receiveAtHomeDistrictCode, &request.receiveAtHomeProvince,
+                               &request.receiveAtHomeProvinceCode, &request.receiveAtHomeWards,
+                               &request.receiveAtHomeWardsCode})
+            value->clear();
+    }
+    reportServices(m_services.events, request.isRegisterCard);
+
+    setIsLoading(true);
+    const std::optional<BaseResponseModel> result =
+        co_await attempt(StepFourApi(m_services).submitFourPointTwo(request), "4.2 submission");
+    if (!self)
+        co_return;
+    if (!ignoredAfterLeaving(screen, "4.2 submission") && result && result->status == u"SUCCESS")
+        m_services.navigator.pushScreen(QStringLiteral("EKycStepFourConfirm"));
+    // Also after a failed request, so the customer can press the button again.
+    setIsLoading(false);
+}
+
+void EKycStepFourNotifier::registerOTPFinalStep()
+{
+    registerOTPFinalStepTask();
+}
+
+QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStepTask()
+{
+    QPointer<EKycStepFourNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
+    m_isLoadingRegisterOTP = true;
+    emit changed();
+
+    const std::optional<StepOneResponseModel> result =
+        co_await attempt(StepFourApi(m_services).registerOTPFinalStep(), "final OTP request");
+    if (!self)
+        co_return;
+    // Ends on every outcome, a failed request included, so "Xác nhận" can be pressed again.
+    m_isLoadingRegisterOTP = false;
+    if (!ignoredAfterLeaving(screen, "final OTP request") && result &&
+        result->status == u"SUCCESS") {
+        // The token the final confirmation sends.
+        m_registry.get<EKycStepOneNotifier>().setSessionToConfirmed(
+            result->data.sessionToConfirmed);
+        m_services.navigator.pushScreen(QStringLiteral("EKycOtp"), finalOtpArguments());
+    }
+    emit changed();
+}
+
+} // namespace ekyc

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "autopilot_customer.h"
+#include "fast_forward_clock.h"
+
+#include "desktop/ui_driver.h"
+#include "ekyc/helpers/log.h"
+
+#include <QString>
+#include <QUrl>
+
+class QQuickWindow;
+
+namespace ekyc {
+class EKycModule;
+class SimulatedScenes;
+} // namespace ekyc
+
+/// `ekyc-host --autopilot PERSONA`: one scripted customer through the module's real screens,
+/// ending with a summary line on stdout. Made before the module and kept until after it, since
+/// the module's OTP countdowns run on its clock.
+class Autopilot
+{
+public:
+    struct Options
+    {
+        QString persona;
+        QString screenshotsDir;
+        QUrl backend;
+    };
+
+    static constexpr int exitSuccess = 0;
+    static constexpr int exitFailed = 1;
+    static constexpr int exitStopped = 3;
+
+    Autopilot(QQuickWindow &window, Options options);
+    ~Autopilot();
+    Autopilot(const Autopilot &) = delete;
+    Autopilot &operator=(const Autopilot &) = delete;
+
+    /// Screens change without transitions (every screenshot shows a settled screen) and the
+    /// OTP countdowns run on the autopilot's clock. `scenes` are the simulated cameras' scenes
+    /// the host switches with PageDown and PageUp (null with the system camera).
+    void attach(ekyc::EKycModule &module, ekyc::SimulatedScenes *scenes);
+    /// Runs the persona to its end, prints the summary line and returns the exit code.
+    int run();
+
+private:
+    Options m_options;
+    ekyc::UiDriver m_ui;
+    FastForwardClock m_clock;
+    AutopilotCustomer m_customer;
+    ekyc::LogSink m_previousSink;
+};

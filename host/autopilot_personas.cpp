@@ -1,0 +1,322 @@
+// The autopilot's customers. Each one passes the screens of this build as far as its story
+// goes; the sandbox's fixtures (sandbox/README.md) give the returning and LEAD-02 customers.
+#include "autopilot_personas.h"
+
+#include "autopilot_customer.h"
+
+#include <QQuickItem>
+#include <QRandomGenerator>
+
+namespace {
+
+// New customers get a fresh phone and identity number each run, so a kept sandbox database
+// treats them as new. The sandbox's own personas use 09… phones and 0790900000… numbers.
+QString digits(int count)
+{
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QChar(u'0' + QRandomGenerator::global()->bounded(10));
+    return out;
+}
+
+QString newPhone()
+{
+    return QStringLiteral("08") + digits(8);
+}
+
+QString newIdNumber()
+{
+    return QStringLiteral("001") + digits(9);
+}
+
+void register_(AutopilotCustomer &c, const QString &phone, const QString &idNumber)
+{
+    c.expectScreen(QStringLiteral("EKycStepOne"));
+    c.shot(QStringLiteral("step-one-empty"));
+    c.typeInto(QStringLiteral("Nhập số điện thoại"), phone);
+    c.typeInto(QStringLiteral("Nhập số CMND / CCCD"), idNumber);
+    c.shot(QStringLiteral("step-one-filled"));
+    c.tap(QStringLiteral("stepOneSubmit"));
+}
+
+void enterCode(AutopilotCustomer &c, const QString &code)
+{
+    c.typeInto(QStringLiteral("Ô mã OTP 1"), code);
+}
+
+/// Reads the code from the phone (once more than `known` have come), types it into the boxes
+/// and goes on.
+void confirmCode(AutopilotCustomer &c, const QString &phone, int known = 0)
+{
+    c.expectScreen(QStringLiteral("EKycOtp"));
+    const QString code = c.newestOtp(phone, known);
+    c.shot(QStringLiteral("otp-empty"));
+    enterCode(c, code);
+    c.shot(QStringLiteral("otp-filled"));
+    c.tap(QStringLiteral("otpContinue"));
+}
+
+void choosePhoneAsAccount(AutopilotCustomer &c)
+{
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.shot(QStringLiteral("step-two"));
+    c.tap(QStringLiteral("stepTwoSubmit"));
+}
+
+/// Searches numbers ending in a few random digits and looks at the table.
+void searchTail(AutopilotCustomer &c)
+{
+    c.tap(QStringLiteral("Chọn đuôi số tài khoản mong muốn"));
+    c.typeInto(QStringLiteral("Đuôi số tài khoản mong muốn"), digits(4));
+    c.shot(QStringLiteral("step-two-tail"));
+    c.tap(QStringLiteral("stepTwoSubmit"));
+    c.scrollTo(QStringLiteral("ekycAccountList"));
+    c.shot(QStringLiteral("step-two-results"));
+}
+
+/// The first offered number that costs a fee (a free one shows "Miễn phí").
+QString firstPaidNumber(AutopilotCustomer &c)
+{
+    const QString rowPrefix = QStringLiteral("ekycAccountRow");
+    for (QQuickItem *row : c.shownWithPrefix(rowPrefix)) {
+        bool paid = false;
+        for (QQuickItem *cell : row->findChildren<QQuickItem *>()) {
+            if (cell->objectName() == u"ekycAccountFee")
+                paid = cell->property("text").toString() != u"Miễn phí";
+        }
+        if (paid)
+            return row->objectName().mid(rowPrefix.size());
+    }
+    throw AutopilotFailure{QStringLiteral("a special number with a fee"),
+                           QStringLiteral("only free numbers in the table")};
+}
+
+/// The identity card a customer holds up to the camera: the simulated cameras' scenes of its
+/// two sides. The sandbox reads a 12-digit number as a chip card and a 9-digit one as a CMND.
+struct Card
+{
+    QString front;
+    QString back;
+};
+
+const Card chipCard{QStringLiteral("card-chip-front"), QStringLiteral("card-chip-back")};
+const Card oldCard{QStringLiteral("card-cmnd-front"), QStringLiteral("card-cmnd-back")};
+
+/// A scene held up to a capture screen's camera and the state its screenshot is named by.
+struct Shown
+{
+    QString scene;
+    QString shot;
+};
+
+/// Photographs one side on the capture screen `prefix` ("stepThreeFront", "stepThreeBack"):
+/// first a scene the card check refuses, whose message must show, then the right side.
+void captureSide(AutopilotCustomer &c, const QString &prefix, const Shown &refused,
+                 const QString &message, const Shown &accepted)
+{
+    c.showScene(refused.scene);
+    c.shot(refused.shot);
+    c.tap(prefix + QStringLiteral("CaptureButton"));
+    c.expectText(prefix + QStringLiteral("ErrorText"), message);
+    c.shot(refused.shot + QStringLiteral("-message"));
+    c.showScene(accepted.scene);
+    c.shot(accepted.shot);
+    c.tap(prefix + QStringLiteral("CaptureButton"));
+}
+
+/// The screen where the personas' scripts end for now. While this build lacks it, the module's
+/// request for it stops the run there; once it is built, its walk goes here, and until then the
+/// run fails saying so rather than claiming the persona's end.
+void scriptEndsAt(AutopilotCustomer &c, const QString &screen)
+{
+    c.expectScreen(screen);
+    throw AutopilotFailure{QStringLiteral("a script for ") + screen,
+                           QStringLiteral("the screen is in this build; the autopilot does not "
+                                          "pass it yet")};
+}
+
+/// The introduction, both sides of the card with their reviews and the liveness instructions.
+void passStepThree(AutopilotCustomer &c, const Card &card)
+{
+    c.expectScreen(QStringLiteral("EKycStepThree"));
+    c.shot(QStringLiteral("step-three"));
+    c.tap(QStringLiteral("stepThreeStart"));
+
+    c.expectScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    captureSide(c, QStringLiteral("stepThreeFront"),
+                {card.front + QStringLiteral("-glare"), QStringLiteral("front-camera-glare")},
+                QStringLiteral("Tránh để giấy tờ bị chói sáng hoặc che khuất thông tin"),
+                {card.front, QStringLiteral("front-camera-card")});
+    c.expectScreen(QStringLiteral("EKycStepThreeFrontCameraReview"));
+    c.expectPicture(QStringLiteral("stepThreeFrontReviewPicture"));
+    c.shot(QStringLiteral("front-review"));
+    c.tap(QStringLiteral("stepThreeFrontReviewContinue"));
+
+    c.expectScreen(QStringLiteral("EKycStepThreeBackCamera"));
+    captureSide(c, QStringLiteral("stepThreeBack"),
+                {card.front, QStringLiteral("back-camera-front-side")},
+                QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân"),
+                {card.back, QStringLiteral("back-camera-card")});
+    c.expectScreen(QStringLiteral("EKycStepThreeBackCameraReview"));
+    c.expectPicture(QStringLiteral("stepThreeBackReviewPicture"));
+    c.shot(QStringLiteral("back-review"));
+    c.tap(QStringLiteral("stepThreeBackReviewContinue"));
+
+    c.expectScreen(QStringLiteral("EKycStepThreeLivenessInstruction"));
+    c.shot(QStringLiteral("liveness-instruction"));
+    c.tap(QStringLiteral("livenessInstructionStart"));
+    scriptEndsAt(c, QStringLiteral("EKycStepThreeLiveness"));
+}
+
+void newPhonePersona(AutopilotCustomer &c)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    confirmCode(c, phone);
+    choosePhoneAsAccount(c);
+    passStepThree(c, chipCard);
+}
+
+void newSpecialPersona(AutopilotCustomer &c)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    confirmCode(c, phone);
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.shot(QStringLiteral("step-two"));
+    c.tap(QStringLiteral("Chi tiết biểu phí"));
+    c.expectPopup(QStringLiteral("FeeDetailModal"));
+    c.shot(QStringLiteral("fee-sheet"));
+    c.tap(QStringLiteral("feeDetailClose"));
+    c.expectNoPopup();
+    searchTail(c);
+    c.tap(QStringLiteral("Chọn số tài khoản ") + firstPaidNumber(c));
+    passStepThree(c, chipCard);
+}
+
+void newDeclinePersona(AutopilotCustomer &c)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    confirmCode(c, phone);
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.shot(QStringLiteral("step-two"));
+    searchTail(c);
+    c.tap(QStringLiteral("Tôi không muốn sử dụng số đẹp"));
+    passStepThree(c, chipCard);
+}
+
+void lead02Persona(AutopilotCustomer &c)
+{
+    // He registers, goes back from the code screen and registers again with another phone: the
+    // sandbox then knows his identity number with the first one. A fresh identity each run keeps
+    // the story the same on a kept database (the sandbox's own 079090000002 answers LEAD-02 only
+    // until a run has moved that lead on).
+    const QString idNumber = newIdNumber();
+    register_(c, newPhone(), idNumber);
+    c.expectScreen(QStringLiteral("EKycOtp"));
+    c.tap(QStringLiteral("otpBack"));
+    c.expectScreen(QStringLiteral("EKycStepOne"));
+    const QString phone = newPhone();
+    c.replaceText(QStringLiteral("Nhập số điện thoại"), phone);
+    c.shot(QStringLiteral("step-one-new-phone"));
+    c.tap(QStringLiteral("stepOneSubmit"));
+    c.expectPopup(QStringLiteral("alert_dialog_lead_02"));
+    c.shot(QStringLiteral("lead-02-dialog"));
+    c.tap(QStringLiteral("Sử dụng SĐT mới"));
+    confirmCode(c, phone);
+    choosePhoneAsAccount(c);
+    passStepThree(c, chipCard);
+}
+
+void otpRetryPersona(AutopilotCustomer &c)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    c.expectScreen(QStringLiteral("EKycOtp"));
+    const QString code = c.newestOtp(phone);
+    c.shot(QStringLiteral("otp-empty"));
+    // One digit off: the sandbox refuses it.
+    QString wrong = code;
+    wrong[5] = QChar(u'0' + (code[5].unicode() - u'0' + 1) % 10);
+    enterCode(c, wrong);
+    c.tap(QStringLiteral("otpContinue"));
+    c.expectToast(true);
+    c.shot(QStringLiteral("otp-refused"));
+    c.dismissToast();
+    // The resend link works once the code has expired.
+    const int sent = c.otpCount(phone);
+    c.waitForCountdownEnd();
+    c.shot(QStringLiteral("otp-expired"));
+    c.tap(QStringLiteral("Gửi lại mã OTP"));
+    const QString resent = c.newestOtp(phone, sent);
+    enterCode(c, resent);
+    c.shot(QStringLiteral("otp-filled"));
+    c.tap(QStringLiteral("otpContinue"));
+    choosePhoneAsAccount(c);
+    passStepThree(c, chipCard);
+}
+
+void returningPersona(AutopilotCustomer &c)
+{
+    // A new customer passes step two and leaves at the step-three introduction; registering
+    // again he resumes there, step two skipped. His own lead each run keeps the story the same
+    // on a kept database (a fixture's last step only moves forward).
+    const QString phone = newPhone();
+    const QString idNumber = newIdNumber();
+    register_(c, phone, idNumber);
+    confirmCode(c, phone);
+    choosePhoneAsAccount(c);
+    c.expectScreen(QStringLiteral("EKycStepThree"));
+    c.shot(QStringLiteral("step-three-before-leaving"));
+    c.tap(QStringLiteral("ekycStepBack"));
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.tap(QStringLiteral("ekycStepBack"));
+    c.expectScreen(QStringLiteral("EKycStepOne"));
+    c.replaceText(QStringLiteral("Nhập số điện thoại"), phone);
+    c.replaceText(QStringLiteral("Nhập số CMND / CCCD"), idNumber);
+    c.shot(QStringLiteral("step-one-again"));
+    const int sent = c.otpCount(phone);
+    c.tap(QStringLiteral("stepOneSubmit"));
+    confirmCode(c, phone, sent);
+    passStepThree(c, chipCard);
+}
+
+void oldIdPersona(AutopilotCustomer &c)
+{
+    // A 9-digit number: the old identity card, whose back has no expiry date.
+    const QString phone = newPhone();
+    register_(c, phone, QStringLiteral("00") + digits(7));
+    confirmCode(c, phone);
+    choosePhoneAsAccount(c);
+    passStepThree(c, oldCard);
+}
+
+const AutopilotPersona personas[] = {
+    {QStringLiteral("new-phone"), newPhonePersona},
+    {QStringLiteral("new-special"), newSpecialPersona},
+    {QStringLiteral("new-decline"), newDeclinePersona},
+    {QStringLiteral("lead02"), lead02Persona},
+    {QStringLiteral("otp-retry"), otpRetryPersona},
+    {QStringLiteral("returning"), returningPersona},
+    {QStringLiteral("old-id"), oldIdPersona},
+};
+
+} // namespace
+
+QStringList AutopilotPersona::names()
+{
+    QStringList out;
+    for (const AutopilotPersona &persona : personas)
+        out.append(persona.name);
+    return out;
+}
+
+AutopilotPersona AutopilotPersona::find(const QString &name)
+{
+    for (const AutopilotPersona &persona : personas) {
+        if (persona.name == name)
+            return persona;
+    }
+    return {name, {}};
+}

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Runs the autopilot's customers headless on both platforms against a fresh sandbox, through a
+recording proxy, and checks what the host and the backend saw.
+
+- every persona ends where this build ends (stopped at the first screen not built, exit 3);
+- for new-special, otp-retry and old-id: the screens passed, the host's events (names and
+  details, in order) and the backend requests (method and path, in order; the sandbox-only
+  outbox reads aside) are the expected ones, a code was read from the outbox after the latest
+  code was sent and before each confirmation, and both card photographs went up as one JPEG
+  file part each under the upload header set;
+- each screenshot named on a screen line exists, and no card photograph is left in the run's
+  temporary folder;
+- a backend that refuses the registration (every path unknown) ends the run "failed" at once,
+  with exit 1, the screen, what was expected and the error toast seen.
+
+    check_autopilot.py EKYC_SANDBOX EKYC_HOST WORKDIR
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from recording_proxy import RecordingProxy  # noqa: E402
+
+END_OF_BUILD = "EKycStepThreeLiveness"
+STOPPED = 3
+FAILED = 1
+
+REGISTER = ("POST", "/user-api/lead-auth/public/api/register")
+CONFIRM = ("POST", "//user-api/lead-auth/public/api/confirmOTP")
+SEARCH = ("POST", "/user-api/lead-auth/private/api/search/special-account")
+SELECT = ("POST", "/user-api/lead-auth/private/api/select/special-account")
+FRONT = ("POST", "/user-api/lead-auth/private/api/pid/front")
+BACK = ("POST", "/user-api/lead-auth/private/api/pid/back")
+OUTBOX = ("GET", "/sandbox/outbox")
+
+
+def details(*pairs):
+    return {"dataArray": [{key: value} for key, value in pairs]}
+
+
+STEP_THREE_SCREENS = ["EKycStepThree", "EKycStepThreeFrontCamera", "EKycStepThreeFrontCameraReview",
+                      "EKycStepThreeBackCamera", "EKycStepThreeBackCameraReview",
+                      "EKycStepThreeLivenessInstruction"]
+# The refused scenes show their messages without an event; the accepted front is the start.
+STEP_THREE_EVENTS = [
+    ("reg_ekyc_gttt_start", details()),
+    ("REGISTER_eKYC_OCR_CMND_F", details()),
+    ("REGISTER_eKYC_OCR_CMND_B", details()),
+]
+PHONE_AS_ACCOUNT_EVENTS = [
+    ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
+    ("REGISTER_eKYC_OTP", details()),
+    ("REGISTER_ESODEP_NUMBER_INPUT",
+     details(("account_type", "lucky_account"), ("account_length", "10"))),
+    ("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ",
+     details(("account_type", "Phonenumber"), ("account_length", "10"))),
+]
+
+EXPECTED = {
+    "new-special": {
+        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS,
+        "events": [
+            ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
+            ("REGISTER_eKYC_OTP", details()),
+            ("REGISTER_ESODEP_NUMBER_INPUT",
+             details(("account_type", "lucky_account"), ("account_length", "3-6"))),
+            ("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ",
+             details(("account_type", "esodep"), ("account_length", "3-6"))),
+            ("REGISTER_ESODEP_CHOOSE_ACCOUNT", details(("luckyaccount_paid", "yes"))),
+        ] + STEP_THREE_EVENTS,
+        "requests": [REGISTER, CONFIRM, SEARCH, SELECT, FRONT, BACK],
+    },
+    "otp-retry": {
+        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS,
+        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_THREE_EVENTS,
+        # The refused code, the resend (a second registration), then the right code.
+        "requests": [REGISTER, CONFIRM, REGISTER, CONFIRM, SELECT, FRONT, BACK],
+    },
+    "old-id": {
+        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS,
+        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_THREE_EVENTS,
+        "requests": [REGISTER, CONFIRM, SELECT, FRONT, BACK],
+    },
+}
+OTHERS = ["new-phone", "new-decline", "lead02", "returning"]
+
+# The upload header set, in this order (the transport adds its own around them).
+UPLOAD_HEADERS = ["Content-Type", "clientId", "partnerCode", "campaignCode", "deviceType", "lang",
+                  "channel", "Authorization"]
+
+
+def start_sandbox(sandbox, workdir):
+    port_file = os.path.join(workdir, "sandbox.port")
+    if os.path.exists(port_file):
+        os.remove(port_file)
+    process = subprocess.Popen([sandbox, "--port", "0", "--port-file", port_file, "--db", ":memory:"],
+                               stdout=subprocess.PIPE, text=True)
+    # The first line says where it listens; the port file is written before it.
+    first = process.stdout.readline()
+    if "listening on http://127.0.0.1:" not in first:
+        process.kill()
+        raise SystemExit("the sandbox did not start: %r" % first)
+    try:
+        with open(port_file) as f:
+            port = int(f.read().strip())
+        if ":%d/" % port not in first:
+            raise SystemExit("port file says %d, the sandbox says %r" % (port, first))
+    except BaseException:
+        process.kill()
+        raise
+    return process, port
+
+
+def check_code_reads(where, requests):
+    """Each confirmation follows a look at the outbox made after the latest code was sent (the
+    customer may look several times while a code is on its way)."""
+    read_since_sent = False
+    for request in requests:
+        if request == REGISTER:
+            read_since_sent = False
+        elif request == OUTBOX:
+            read_since_sent = True
+        elif request == CONFIRM and not read_since_sent:
+            raise SystemExit("%s: a code confirmed without reading the outbox after it was sent: %s"
+                             % (where, requests))
+
+
+def check_upload(where, request, side, platform):
+    """One card side as sent: the upload header set and one JPEG file part named "file"."""
+    headers = request["headers"]
+    names = [name for name, _ in headers if name in UPLOAD_HEADERS]
+    values = dict(headers)
+    content_type = values.get("Content-Type", "")
+    boundary = content_type.partition("boundary=")[2].strip('"')
+    if (names != UPLOAD_HEADERS or not content_type.startswith("multipart/form-data; boundary=")
+            or not boundary or values["clientId"] != "MOBILE_QUENTA/" + platform
+            or values["lang"] != "vi" or values["channel"] != "SDK"
+            or not values["Authorization"].startswith("Bearer ")):
+        raise SystemExit("%s: the %s upload's headers %s" % (where, side, headers))
+    # "--B\r\n<part>\r\n--B--\r\n": one part between the opening and the closing boundary.
+    pieces = request["body"].split(b"--" + boundary.encode())
+    if len(pieces) != 3 or pieces[0] != b"" or not pieces[2].startswith(b"--"):
+        raise SystemExit("%s: the %s upload holds %d parts" % (where, side, len(pieces) - 2))
+    head, _, content = pieces[1].strip(b"\r\n").partition(b"\r\n\r\n")
+    expected_head = [b'Content-Disposition: form-data; name="file"; filename="%s.jpeg"' % side.encode(),
+                     b"Content-Type: file/jpeg"]
+    if sorted(head.split(b"\r\n")) != sorted(expected_head) or not content.startswith(b"\xff\xd8\xff"):
+        raise SystemExit("%s: the %s upload's part %r, content %r…" % (where, side, head, content[:8]))
+
+
+def autopilot(host, backend, persona, platform, shots):
+    """Runs the host's autopilot; returns its exit code, its JSON lines and its log."""
+    shutil.rmtree(shots, ignore_errors=True)
+    # A temporary folder of the run's own: no card photograph may be left in it.
+    temp = shots + ".tmp"
+    shutil.rmtree(temp, ignore_errors=True)
+    os.makedirs(temp)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software", TMPDIR=temp)
+    done = subprocess.run([host, "--autopilot", persona, "--platform", platform, "--backend",
+                           backend, "--screenshots", shots],
+                          env=env, capture_output=True, text=True, timeout=180)
+    lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
+    if not lines or "autopilot" not in lines[-1]:
+        raise SystemExit("%s on %s: no summary line (exit %d)\n%s"
+                         % (persona, platform, done.returncode, done.stderr[-3000:]))
+    left = [os.path.join(folder, name) for folder, _, names in os.walk(temp) for name in names
+            if name.lower().endswith((".jpg", ".jpeg"))]
+    if left:
+        raise SystemExit("%s on %s: card photographs left behind: %s" % (persona, platform, left))
+    return done.returncode, lines, done.stderr
+
+
+def run(host, proxy_port, persona, platform, workdir):
+    shots = os.path.join(workdir, "%s-%s" % (persona, platform))
+    returncode, lines, log = autopilot(host, "http://127.0.0.1:%d/" % proxy_port, persona,
+                                       platform, shots)
+    where = "%s on %s" % (persona, platform)
+    summary = lines[-1]
+    if returncode != STOPPED or summary["result"] != "stopped" or summary["screen"] != END_OF_BUILD:
+        raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, returncode, log[-3000:]))
+    for line in lines:
+        if line.get("type") == "screen" and not os.path.isfile(os.path.join(shots, line["file"])):
+            raise SystemExit("%s: screenshot %s missing" % (where, line["file"]))
+    events = [(line["name"], line["data"]) for line in lines if line.get("type") == "event"]
+    return summary, events
+
+
+def main(sandbox, host, workdir):
+    os.makedirs(workdir, exist_ok=True)
+    server, port = start_sandbox(sandbox, workdir)
+    proxy = RecordingProxy("127.0.0.1", port)
+    try:
+        for platform in ("android", "ios"):
+            for persona, expected in EXPECTED.items():
+                proxy.take()
+                summary, events = run(host, proxy.port, persona, platform, workdir)
+                recorded = proxy.take()
+                seen = [(r["method"], r["path"].split("?")[0]) for r in recorded]
+                where = "%s on %s" % (persona, platform)
+                check_code_reads(where, seen)
+                requests = [request for request in seen if request != OUTBOX]
+                if summary["screens"] != expected["screens"]:
+                    raise SystemExit("%s: screens %s, expected %s" % (where, summary["screens"],
+                                                                      expected["screens"]))
+                if events != expected["events"]:
+                    raise SystemExit("%s: events\n  %s\nexpected\n  %s" % (where, events, expected["events"]))
+                if requests != expected["requests"]:
+                    raise SystemExit("%s: requests\n  %s\nexpected\n  %s" % (where, requests,
+                                                                             expected["requests"]))
+                for request, side in ((FRONT, "front"), (BACK, "back")):
+                    check_upload(where, recorded[seen.index(request)], side, platform)
+            for persona in OTHERS:
+                run(host, proxy.port, persona, platform, workdir)
+        returncode, lines, _ = autopilot(host, "http://127.0.0.1:%d/nowhere/" % port, "new-phone",
+                                         "android", os.path.join(workdir, "refused"))
+        summary = lines[-1]
+        if (returncode != FAILED or summary["result"] != "failed" or summary["screen"] != "EKycStepOne"
+                or summary["expected"] != "screen EKycOtp" or "error toast" not in summary["seen"]):
+            raise SystemExit("a refused registration ended %s with exit %d" % (summary, returncode))
+    finally:
+        proxy.close()
+        server.terminate()
+        server.wait(timeout=30)
+    print("autopilot ok: %d personas on android and ios" % (len(EXPECTED) + len(OTHERS)))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        raise SystemExit(__doc__)
+    main(*sys.argv[1:])
