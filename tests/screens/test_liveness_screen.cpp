@@ -377,6 +377,8 @@ TEST_P(LivenessScreen, PromptsFollowTheHeadAndTheVideoIsSent)
     ASSERT_TRUE(h.waitUntil([&] { return item(QStringLiteral("stepFourStandIn")); }));
     EXPECT_EQ(sandbox.lastStep(token), "3-3");
     EXPECT_EQ(state().livenessMessage(), u"Thành công");
+    // Events reach the host without the module waiting for it.
+    EXPECT_TRUE(h.waitUntil([&] { return h.events.size() >= 3; }));
     EXPECT_EQ(h.events, (QStringList{"REGISTER_eKYC_VIDEO_START", "reg_ekyc_liveness_start",
                                      "REGISTER_eKYC_VIDEO"}));
     EXPECT_TRUE(videosLeft().isEmpty());
@@ -438,6 +440,7 @@ TEST_P(LivenessScreen, FailedUploadsShowTheirTextsAndTheThirdEndsTheAttempts)
     }
     h.screenshot(shot + QStringLiteral("too-many-attempts"));
     EXPECT_EQ(liveness()->failedAttempts(), 3);
+    EXPECT_TRUE(h.waitUntil([&] { return h.events.size() >= 4; }));
     EXPECT_EQ(h.events, (QStringList{"REGISTER_eKYC_VIDEO_START", "reg_ekyc_liveness_start",
                                      "REGISTER_eKYC_VIDEO_RETRY", "REGISTER_eKYC_VIDEO_RETRY"}));
     // "Bỏ qua" closes the liveness screen; the limit dialog stays above what is below it.
