@@ -15,7 +15,7 @@ void registerScreens(Navigator &navigator)
     for (const char *screen :
          {"EKycStepThree", "EKycStepThreeFrontCamera", "EKycStepThreeFrontCameraReview",
           "EKycStepThreeBackCamera", "EKycStepThreeBackCameraReview",
-          "EKycStepThreeLivenessInstruction"}) {
+          "EKycStepThreeLivenessInstruction", "EKycStepThreeLiveness"}) {
         navigator.registerScreen(
             QString::fromLatin1(screen),
             QUrl(QStringLiteral("qrc:/EKyc/StepThree/%1.qml").arg(QString::fromLatin1(screen))));

@@ -3,6 +3,7 @@
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc/step_four/ekyc_step_four_notifier.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
+#include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
 #include "ekyc/step_three/ekyc_step_three_notifier.h"
 #include "ekyc/step_two/ekyc_step_two_notifier.h"
 #include "ekyc/step_two/fee_modal/fee_detail_modal_notifier.h"
@@ -82,7 +83,8 @@ private:
 /// `Holder(const Services &, StateRegistry &)`; the steps add theirs here as they are built.
 class StateRegistry
     : public BasicStateRegistry<EKycStepOneNotifier, EKycOTPNotifier, FeeDetailModalNotifier,
-                                EKycStepTwoNotifier, EKycStepFourNotifier, EKycStepThreeNotifier>
+                                EKycStepTwoNotifier, EKycStepFourNotifier, EKycStepThreeNotifier,
+                                EKycStepThreeLivenessNotifier>
 {
 public:
     using BasicStateRegistry::BasicStateRegistry;

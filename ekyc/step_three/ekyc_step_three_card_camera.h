@@ -61,6 +61,9 @@ public:
     /// The back arrow: releases the camera, resets the side's capture state and closes the screen.
     Q_INVOKABLE void onBackPressed();
 
+    /// The camera as the on-device checks describe it.
+    static ekyc_sdk::CameraDescription sdkCamera(const CameraDescription &camera);
+
     /// (Re)starts the camera; a start already under way makes this do nothing.
     QCoro::Task<> onNewCameraSelected(CameraDescription camera);
     /// The restart action handed to the upload: the camera in use, again.
@@ -92,7 +95,6 @@ private:
     void clearCameraError();
     void onVerdict(const ekyc_sdk::RgbaImage &image, ekyc_sdk::CardValidationClass cardClass,
                    bool accepted);
-    static ekyc_sdk::CameraDescription sdkCamera(const CameraDescription &camera);
 
     const Services &m_services;
     EKycStepThreeNotifier &m_notifier;

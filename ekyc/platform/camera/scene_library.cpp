@@ -307,9 +307,9 @@ void drawCover(QPainter &p, Cover cover)
     }
     case Cover::Sunglasses:
         p.setBrush(QColor(14, 14, 18));
-        p.drawEllipse(QRectF(180, 92, 42, 28));
-        p.drawEllipse(QRectF(232, 92, 42, 28));
-        p.drawRect(QRectF(220, 100, 14, 5));
+        p.drawEllipse(QRectF(183, 95, 38, 22));
+        p.drawEllipse(QRectF(233, 95, 38, 22));
+        p.drawRect(QRectF(220, 102, 14, 4));
         break;
     case Cover::Hand: {
         p.setBrush(QColor(234, 188, 160));
@@ -344,9 +344,16 @@ QImage drawFace(QSize size, Cover cover, double share, double turn, QColor backd
     }
     if (cover == Cover::Sunglasses) {
         // A dim room: dark lenses alone would not darken the picture enough to read as
-        // sunglasses to the stand-in model.
+        // sunglasses to the stand-in model. The face itself stays lit, so that the detector
+        // finds it seen from either side (the iPhone's front camera mirrors it).
+        QPainterPath room;
+        room.addRect(QRectF(image.rect()));
+        QPainterPath face;
+        face.addEllipse(toFrame.mapRect(QRectF(kFaceCentre.x() - 0.5 * kFaceWidth,
+                                               kFaceCentre.y() - 0.7 * kFaceWidth, kFaceWidth,
+                                               1.4 * kFaceWidth)));
         QPainter dim(&image);
-        dim.fillRect(image.rect(), QColor(0, 0, 0, 150));
+        dim.fillPath(room.subtracted(face), QColor(0, 0, 0, 230));
     }
     const QRectF head = toFrame.mapRect(QRectF(kHeadCentre.x() - kHeadRadii.width(),
                                                kHeadCentre.y() - kHeadRadii.height(),
@@ -430,10 +437,12 @@ const QList<Entry> &entries()
         all.append({faceInfo("two-faces", -1, 2), drawTwoFaces});
         all.append(faceEntry("face-hand", Cover::Hand, 1, 0.72));
         all.append(faceEntry("face-mask", Cover::Mask, 2, 0.66));
-        all.append(faceEntry("face-sunglasses", Cover::Sunglasses, 3, 0.66));
+        all.append(faceEntry("face-sunglasses", Cover::Sunglasses, 3, 0.69));
         all.append(faceEntry("face-cover", Cover::Cloth, 4, 0.66));
-        all.append(faceEntry("face-left", Cover::None, 0, 0.85, 0.45));
-        all.append(faceEntry("face-right", Cover::None, 0, 0.85, -0.45));
+        // Turned so that the checks read a head-turn value below -50 for the left turn and above
+        // 50 for the right one, on either platform's front camera.
+        all.append(faceEntry("face-left", Cover::None, 0, 0.85, -0.45));
+        all.append(faceEntry("face-right", Cover::None, 0, 0.85, 0.45));
 
         struct Kind
         {

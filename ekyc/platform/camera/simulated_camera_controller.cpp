@@ -61,9 +61,15 @@ const SimulatedCameraController::Scene &SimulatedCameraController::currentScene(
     if (found == m_rendered.end()) {
         Scene scene;
         scene.picture = SceneLibrary::render(name, previewSize());
-        if (!scene.picture.isNull())
+        if (!scene.picture.isNull()) {
+            // An iPhone's front camera hands its frames over mirrored, an Android phone's as the
+            // sensor sees them; the face checks' head-turn sign counts on that difference.
+            const bool mirrored =
+                m_layout == FrameLayout::IOS && description().lensDirection == LensDirection::Front;
             scene.frame =
-                FramePacking::pack(scene.picture, m_layout, description().sensorOrientation);
+                FramePacking::pack(mirrored ? scene.picture.mirrored(true, false) : scene.picture,
+                                   m_layout, description().sensorOrientation);
+        }
         found = m_rendered.insert(name, std::move(scene));
     }
     return *found;

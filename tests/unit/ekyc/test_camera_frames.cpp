@@ -85,7 +85,10 @@ TEST_P(CameraLayout, FramesDecodeBackIntoTheScenePicture)
     }
 
     const ekyc_sdk::RgbaImage decoded = test::uprightPicture(frame, orientation);
-    const QImage scene = SceneLibrary::render(QString::fromLatin1(c.scene), upright);
+    QImage scene = SceneLibrary::render(QString::fromLatin1(c.scene), upright);
+    // An iPhone's front camera delivers the picture mirrored.
+    if (c.os == DesktopPlatform::Os::IOS && c.camera == 1)
+        scene = scene.mirrored(true, false);
     // BGRA is lossless; YUV 4:2:0 loses chroma detail at edges and a unit to rounding.
     EXPECT_LT(meanDifference(decoded, scene), c.os == DesktopPlatform::Os::IOS ? 0.01 : 3.0);
 }

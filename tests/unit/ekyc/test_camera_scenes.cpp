@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace ekyc {
 namespace {
@@ -97,7 +96,8 @@ struct FaceCase
 };
 
 // What the liveness screen's checks make of each face scene with the real public face detector:
-// the turned faces pass the head-turn threshold in opposite directions, the others stay inside it.
+// the turned faces pass the head-turn threshold, each in its own direction on both platforms
+// (below -50 is the left turn the first prompt asks for), the others stay inside it.
 TEST_P(SceneVerdicts, FaceScenesGiveTheirVerdictsWithTheRealDetector)
 {
     ekyc_sdk::Detector detector{std::filesystem::path(kDetectorModel)};
@@ -121,7 +121,6 @@ TEST_P(SceneVerdicts, FaceScenesGiveTheirVerdictsWithTheRealDetector)
         {"face-cover", "VALID", "COVER"},      {"face-left", "VALID", "VALID"},
         {"face-right", "VALID", "VALID"},
     };
-    std::map<std::string, double> turns;
     for (const FaceCase &c : cases) {
         SCOPED_TRACE(c.scene);
         ASSERT_TRUE(rig.service.scenes().setScene(QString::fromLatin1(c.scene)));
@@ -138,13 +137,14 @@ TEST_P(SceneVerdicts, FaceScenesGiveTheirVerdictsWithTheRealDetector)
         const auto judged = ekyc_sdk::FaceValidation::judgeLiveness(*inFrame, *inBox, scores);
         EXPECT_EQ(ekyc_sdk::name(detected.verdict), c.detection);
         EXPECT_EQ(ekyc_sdk::name(judged), c.liveness);
-        turns[c.scene] = detected.headTurn;
+        const std::string_view scene = c.scene;
+        if (scene == "face-left")
+            EXPECT_LT(detected.headTurn, -50);
+        else if (scene == "face-right")
+            EXPECT_GT(detected.headTurn, 50);
+        else
+            EXPECT_LT(std::abs(detected.headTurn), 50);
     }
-    EXPECT_GT(std::abs(turns["face-left"]), 50);
-    EXPECT_GT(std::abs(turns["face-right"]), 50);
-    EXPECT_LT(turns["face-left"] * turns["face-right"], 0) << "turned in opposite directions";
-    for (const char *straight : {"face", "face-hand", "face-mask", "face-sunglasses", "face-cover"})
-        EXPECT_LT(std::abs(turns[straight]), 50) << straight;
 }
 
 TEST(SceneLibrary, CoversEveryCardAndLivenessClass)

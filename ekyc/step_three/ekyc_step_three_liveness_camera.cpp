@@ -1,0 +1,494 @@
+#include "ekyc/step_three/ekyc_step_three_liveness_camera.h"
+
+#include "ekyc/apis/api_helper.h"
+#include "ekyc/apis/json_reader.h"
+#include "ekyc/apis/models/response/capture_liveness_response_model.h"
+#include "ekyc/helpers/app_config.h"
+#include "ekyc/helpers/event_helper.h"
+#include "ekyc/helpers/log.h"
+#include "ekyc/helpers/toast_helper.h"
+#include "ekyc/platform/dialog_service.h"
+#include "ekyc/platform/navigator.h"
+#include "ekyc/platform/screen_guard.h"
+#include "ekyc/platform/services.h"
+#include "ekyc/step_three/ekyc_step_three_card_camera.h"
+#include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+
+namespace ekyc {
+namespace {
+
+using Notifier = EKycStepThreeLivenessNotifier;
+
+/// Closes the camera, then lets the controller go. A recording the release cut short was never
+/// uploaded, so its file goes too: a face video stays on the phone no longer than needed.
+QCoro::Task<> release(std::unique_ptr<CameraController> controller)
+{
+    if (!controller)
+        co_return;
+    const bool recording = controller->isRecordingVideo();
+    co_await controller->dispose();
+    if (recording && !controller->lastVideoFile().isEmpty())
+        QFile::remove(controller->lastVideoFile());
+    // Not deleted here: the controller's own coroutine has just resumed this one.
+    controller.release()->deleteLater();
+}
+
+struct Verdict
+{
+    const char *message;
+    int state;
+};
+
+/// What the screen shows for a liveness verdict.
+Verdict verdictFor(const std::string &name)
+{
+    if (name == "MASK")
+        return {"Vui lòng bỏ khẩu trang", Notifier::notReady};
+    if (name == "COVER" || name == "HAND")
+        return {"Khuôn mặt đang bị che", Notifier::notReady};
+    if (name == "SUNGLASSES")
+        return {"Vui lòng bỏ kính", Notifier::notReady};
+    if (name == "TWO_FACE")
+        return {"Xuất hiện nhiều khuôn mặt trong hình", Notifier::notReady};
+    if (name == "SMALL_FACE")
+        return {"Vui lòng tiến sát mặt vào khung hình", Notifier::notReady};
+    if (name == "VALID")
+        return {"Vui lòng ấn nút quay", Notifier::ready};
+    if (name == "NO_FACE")
+        return {"Vui lòng đưa khuôn mặt vào khung hình", Notifier::notReady};
+    return {"", Notifier::notReady};
+}
+
+AlertDialog errorDialog(const QString &message)
+{
+    // The backend's text is shown as it is, never read as markup.
+    return {QString::fromLatin1(EKycStepThreeLivenessCamera::errorDialogKey),
+            QStringLiteral("Thông báo"),
+            {message.toHtmlEscaped()},
+            {QStringLiteral("Thử lại"), QStringLiteral("Bỏ qua")}};
+}
+
+AlertDialog tooManyAttemptsDialog()
+{
+    return {QString::fromLatin1(EKycStepThreeLivenessCamera::tooManyAttemptsDialogKey),
+            QStringLiteral("Thông báo"),
+            {QStringLiteral("Quý khách đã thử quá số lần cho phép, quý khách vui lòng thử lại hoặc "
+                            "đến quầy giao dịch/chi nhánh gần nhất để đăng ký tài khoản.")},
+            {QStringLiteral("Đóng")}};
+}
+
+} // namespace
+
+EKycStepThreeLivenessCamera::EKycStepThreeLivenessCamera(const Services &services, Clock &clock,
+                                                         EKycStepThreeLivenessNotifier &notifier,
+                                                         QList<CameraDescription> cameras,
+                                                         QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_clock(clock)
+    , m_notifier(notifier)
+    , m_cameras(std::move(cameras))
+{
+    // The front camera is the second of the list; a phone with one camera films with that one.
+    if (m_cameras.size() == 1) {
+        m_cameraIndex = 0;
+        Log(QStringLiteral("liveness: the device has one camera only; filming with %1")
+                .arg(m_cameras.front().name));
+    } else if (m_cameras.isEmpty()) {
+        Log(QStringLiteral("Camera Error no camera on the device"));
+    }
+    m_startTimer = m_clock.startTimer(startDelayMs, [this] { _resetState(); });
+}
+
+EKycStepThreeLivenessCamera::~EKycStepThreeLivenessCamera()
+{
+    m_startTimer.cancel();
+    cancelCountdown();
+    m_livenessMessageThrottler.dispose();
+    m_buttonStateThrottler.dispose();
+    m_headTurnThrottler.dispose();
+    // Stops both workers; answers still queued for the checks are then dropped.
+    m_faceValidation.reset();
+    release(std::move(m_controller));
+}
+
+QString EKycStepThreeLivenessCamera::promptMessage(int step)
+{
+    switch (step) {
+    case -1:
+        return QStringLiteral("Vui lòng để chính giữa khuôn mặt");
+    case 1:
+        return QStringLiteral("Vui lòng quay mặt sang trái");
+    case 2:
+        return QStringLiteral("Vui lòng quay mặt sang phải");
+    case 3:
+        return QStringLiteral("Vui lòng giữ nguyên khuôn mặt");
+    default:
+        return {};
+    }
+}
+
+void EKycStepThreeLivenessCamera::cancelCountdown()
+{
+    m_countdownTimer.cancel();
+    m_countdownTimer = {};
+}
+
+void EKycStepThreeLivenessCamera::_resetState()
+{
+    m_startTimer = m_clock.startTimer(startDelayMs, [this] {
+        m_promptStep = 0;
+        startCamera();
+        m_notifier.clearData();
+        m_notifier.setLivenessMessage(QStringLiteral("Vui lòng đưa mặt vào khung hình"));
+        m_notifier.setSaptureButtonState(Notifier::notReady);
+        cancelCountdown();
+        m_countdown = countdownSeconds;
+        emit changed();
+    });
+}
+
+void EKycStepThreeLivenessCamera::startCamera()
+{
+    if (m_cameraIndex < 0 || m_cameraIndex >= m_cameras.size()) {
+        Log(QStringLiteral("Camera Error no camera at index %1").arg(m_cameraIndex));
+        return;
+    }
+    onNewCameraSelected(m_cameras.at(m_cameraIndex));
+}
+
+QCoro::Task<> EKycStepThreeLivenessCamera::onNewCameraSelected(CameraDescription camera)
+{
+    if (m_cameraStarting)
+        co_return;
+    m_cameraStarting = true;
+    QPointer<EKycStepThreeLivenessCamera> self(this);
+    if (m_controller) {
+        co_await _disposeCamera();
+        if (!self)
+            co_return;
+    }
+    m_controller = m_services.config.getCameraController(camera);
+    CameraController *opening = m_controller.get();
+    emit changed();
+    const CameraResult opened = co_await opening->initialize();
+    if (!self)
+        co_return;
+    m_cameraStarting = false;
+    // Released while it opened (the customer left, or an upload took the camera).
+    if (m_controller.get() != opening)
+        co_return;
+    if (!opened.ok()) {
+        Log(QStringLiteral("Camera Error ") + opened.error.value_or(QString()));
+        emit changed();
+        co_return;
+    }
+    m_isCameraReady = true;
+    emit changed();
+    if (!opening->isInitialized())
+        co_return;
+    const CameraResult streaming = opening->startImageStream([this](const auto &frame) {
+        if (m_faceValidation)
+            m_faceValidation->runDetect(frame);
+    });
+    if (!streaming.ok())
+        Log(QStringLiteral("Camera Error ") + streaming.error.value_or(QString()));
+}
+
+QCoro::Task<> EKycStepThreeLivenessCamera::_disposeCamera()
+{
+    m_isCameraReady = false;
+    std::unique_ptr<CameraController> controller = std::move(m_controller);
+    emit changed();
+    // Nothing of this object is touched after the wait: the screen may be gone by then.
+    co_await release(std::move(controller));
+}
+
+void EKycStepThreeLivenessCamera::initVARNELSDK(double screenWidth, double screenHeight)
+{
+    if (m_faceValidation)
+        return;
+    if (!hasCamera()) {
+        Log(QStringLiteral("liveness: no camera, the face checks are not set up"));
+        return;
+    }
+    ekyc_sdk::SdkConfig config;
+    config.screenSize = {screenWidth, screenHeight};
+    config.maskView = {0, maskTop, screenWidth, screenHeight - 2 * maskTop};
+    config.validationStep = ekyc_sdk::ValidationStep::CARDBACK;
+    // The camera the preview shows: its orientation turns the frames and signs the head turn.
+    config.camera = EKycStepThreeCardCamera::sdkCamera(m_cameras.at(m_cameraIndex));
+
+    ekyc_sdk::FaceValidation::Dependencies dependencies;
+    dependencies.clock = [clock = &m_clock] {
+        return ekyc_sdk::Throttler::TimePoint(std::chrono::milliseconds(clock->nowMs()));
+    };
+    m_faceValidation = std::make_unique<ekyc_sdk::FaceValidation>(
+        config,
+        // Called from the workers' threads: the answer is run on the UI thread's event loop.
+        [](std::function<void()> task) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
+                                      Qt::QueuedConnection);
+        },
+        [this](const std::vector<ekyc_sdk::Detection> &, const ekyc_sdk::RgbaImage &, bool isValid,
+               const std::string &, const std::string &,
+               double headTurn) { onFaceDetectionCallback(isValid, headTurn); },
+        [this](bool isValid, const std::string &name, const std::string &) {
+            onFaceLivenessCallback(isValid, name);
+        },
+        std::move(dependencies));
+}
+
+void EKycStepThreeLivenessCamera::onFaceLivenessCallback(bool, const std::string &name)
+{
+    Log(QStringLiteral("onFaceLivenessCallback"));
+    const int state = m_notifier.saptureButtonState();
+    if (state != Notifier::notReady && state != Notifier::ready)
+        return;
+    const Verdict verdict = verdictFor(name);
+    m_buttonStateThrottler.run([&] { m_notifier.setSaptureButtonState(verdict.state); });
+    m_livenessMessageThrottler.run(
+        [&] { m_notifier.setLivenessMessage(QString::fromUtf8(verdict.message)); });
+}
+
+void EKycStepThreeLivenessCamera::onFaceDetectionCallback(bool isValid, double headTurn)
+{
+    Log(QStringLiteral("onFaceDetectionCallback"));
+    if (m_notifier.saptureButtonState() != Notifier::recording)
+        return;
+    const QString message = promptMessage(m_promptStep);
+    if (isValid && m_promptStep < 3) {
+        m_promptStep = headTurn < -50 ? 2 : headTurn > 50 ? 3 : 1;
+        emit changed();
+    }
+    m_headTurnThrottler.run([&] { m_notifier.setLivenessMessage(message); });
+}
+
+void EKycStepThreeLivenessCamera::startVideoRecording()
+{
+    if (m_notifier.saptureButtonState() != Notifier::ready)
+        return;
+    record();
+}
+
+QCoro::Task<> EKycStepThreeLivenessCamera::record()
+{
+    CameraController *camera = m_controller.get();
+    if (!camera || !camera->isInitialized()) {
+        m_services.toasts.showError(QString::fromUtf8(noCameraMessage));
+        co_return;
+    }
+    if (camera->isRecordingVideo())
+        co_return;
+    QPointer<EKycStepThreeLivenessCamera> self(this);
+    // The button counts as recording from the press on, so a second press starts nothing.
+    m_notifier.setSaptureButtonState(Notifier::recording);
+    const CameraResult prepared = co_await camera->prepareForVideoRecording();
+    if (!self)
+        co_return;
+    CameraResult started = prepared;
+    if (prepared.ok() && m_controller.get() == camera) {
+        started = co_await camera->startVideoRecording();
+        if (!self)
+            co_return;
+    }
+    if (m_controller.get() != camera) {
+        Log(QStringLiteral("liveness: the camera was released before the recording started"));
+        m_notifier.setSaptureButtonState(Notifier::notReady);
+        co_return;
+    }
+    if (!started.ok()) {
+        Log(QStringLiteral("Camera Error ") + started.error.value_or(QString()));
+        m_services.toasts.showError(QString::fromUtf8(recordFailedMessage));
+        m_notifier.setSaptureButtonState(Notifier::ready);
+        co_return;
+    }
+    if (m_failedAttempts != 0) {
+        m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_VIDEO_RETRY"));
+    } else {
+        m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_VIDEO_START"));
+        m_services.events.registerEventOnly(QStringLiteral("reg_ekyc_liveness_start"));
+    }
+    m_notifier.setSaptureButtonState(Notifier::recording);
+    startTimer();
+}
+
+void EKycStepThreeLivenessCamera::startTimer()
+{
+    m_promptStep = -1;
+    cancelCountdown();
+    emit changed();
+    m_countdownTimer = m_clock.startTimer(1000, [this] { onTick(); });
+}
+
+void EKycStepThreeLivenessCamera::onTick()
+{
+    if (m_countdown != 0) {
+        --m_countdown;
+        emit changed();
+        m_countdownTimer = m_clock.startTimer(1000, [this] { onTick(); });
+        return;
+    }
+    cancelCountdown();
+    stopAndUpload();
+}
+
+QCoro::Task<> EKycStepThreeLivenessCamera::stopAndUpload()
+{
+    QPointer<EKycStepThreeLivenessCamera> self(this);
+    const ScreenGuard screen(m_services.navigator);
+    VideoFileResult video;
+    if (CameraController *camera = m_controller.get())
+        video = co_await camera->stopVideoRecording();
+    else
+        video.error = QStringLiteral("NoCamera: the camera was released");
+    if (!self || screen.left()) {
+        Log(QStringLiteral("liveness: the recording ended after leaving the screen; not sent"));
+        if (!video.path.isEmpty())
+            QFile::remove(video.path);
+        co_return;
+    }
+    if (!video.ok() || video.path.isEmpty()) {
+        Log(QStringLiteral("Camera Error ") + video.error.value_or(QStringLiteral("no file")));
+        if (!video.path.isEmpty())
+            QFile::remove(video.path);
+        const QString message = QString::fromUtf8(defaultErrorMessage);
+        co_await _handleVideoError(message);
+        co_return;
+    }
+    const QString file = video.path;
+    co_await upload(file);
+}
+
+QCoro::Task<> EKycStepThreeLivenessCamera::upload(QString file)
+{
+    QPointer<EKycStepThreeLivenessCamera> self(this);
+    QPointer<EKycStepThreeLivenessNotifier> notifier(&m_notifier);
+    const ScreenGuard screen(m_services.navigator);
+    m_notifier.setLivenessMessage(QStringLiteral("Đang xử lý video"));
+    m_notifier.setSaptureButtonState(Notifier::uploading);
+
+    std::optional<ApiResponse> response;
+    try {
+        response = co_await ApiHelper(m_services).uploadVideo(file);
+    } catch (const std::exception &error) {
+        Log(QStringLiteral("liveness: the video upload failed: ") +
+            QString::fromUtf8(error.what()));
+    } catch (...) {
+        Log(QStringLiteral("liveness: the video upload failed"));
+    }
+    // A video of the customer's face is personal data: it goes once it was sent, whatever the
+    // answer.
+    QFile::remove(file);
+    if (!self || screen.left()) {
+        Log(QStringLiteral("liveness: the video answer came after leaving the screen; ignored"));
+        if (notifier)
+            notifier->clearData();
+        co_return;
+    }
+
+    std::optional<CaptureLivenessResponseModel> answer;
+    if (response) {
+        try {
+            answer =
+                CaptureLivenessResponseModel::fromJson(JsonReader::parseObject(response->body));
+        } catch (const std::exception &error) {
+            Log(QStringLiteral("liveness: the video answer is not readable: ") +
+                QString::fromUtf8(error.what()));
+        }
+    }
+    if (answer && answer->status == u"SUCCESS") {
+        co_await openStepFour();
+        co_return;
+    }
+    const bool lastAllowed = m_failedAttempts == 2;
+    ++m_failedAttempts;
+    if (lastAllowed)
+        showLivenessErrorDialog();
+    QString message = answer ? answer->message : QString();
+    if (message.isEmpty())
+        message = QString::fromUtf8(defaultErrorMessage);
+    co_await _handleVideoError(message);
+}
+
+QCoro::Task<> EKycStepThreeLivenessCamera::openStepFour()
+{
+    QPointer<EKycStepThreeLivenessCamera> self(this);
+    const ScreenGuard screen(m_services.navigator);
+    m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_VIDEO"));
+    m_notifier.setSaptureButtonState(Notifier::ready);
+    m_notifier.setLivenessMessage(QStringLiteral("Thành công"));
+    co_await _disposeCamera();
+    if (!self || screen.left())
+        co_return;
+    const QString stepFour = QStringLiteral("EKycStepFourPointOne");
+    co_await m_services.navigator.push(stepFour);
+    if (!self)
+        co_return;
+    startCamera();
+}
+
+QCoro::Task<> EKycStepThreeLivenessCamera::_handleVideoError(QString message)
+{
+    QPointer<EKycStepThreeLivenessCamera> self(this);
+    const ScreenGuard screen(m_services.navigator);
+    co_await _disposeCamera();
+    if (!self || screen.left())
+        co_return;
+    AlertDialog dialog = errorDialog(message);
+    const int pressed = co_await m_services.dialogs.alert(std::move(dialog));
+    if (!self || screen.left()) {
+        Log(QStringLiteral("liveness: the error dialog was answered after leaving the screen"));
+        co_return;
+    }
+    if (pressed == 0)
+        _resetState();
+    else
+        m_services.navigator.popPage();
+}
+
+QCoro::Task<> EKycStepThreeLivenessCamera::showLivenessErrorDialog()
+{
+    Navigator &navigator = m_services.navigator;
+    AlertDialog dialog = tooManyAttemptsDialog();
+    co_await m_services.dialogs.alert(std::move(dialog));
+    // The way out, whichever screen the customer has reached meanwhile: the module's first one.
+    navigator.popToFirst();
+}
+
+void EKycStepThreeLivenessCamera::switchCamera()
+{
+    if (!canSwitchCamera()) {
+        Log(QStringLiteral("liveness: no other camera to switch to"));
+        return;
+    }
+    const int state = m_notifier.saptureButtonState();
+    if (m_cameraStarting || state == Notifier::recording || state == Notifier::uploading) {
+        // Another camera now would cut the video short or take the camera from the upload.
+        Log(QStringLiteral("liveness: the camera is not switched while filming or sending"));
+        return;
+    }
+    m_isCameraReady = false;
+    emit changed();
+    m_cameraIndex = m_cameraIndex == 0 ? 1 : 0;
+    const CameraDescription camera = m_cameras.at(m_cameraIndex);
+    onNewCameraSelected(camera);
+    if (m_faceValidation)
+        m_faceValidation->changeCamera(EKycStepThreeCardCamera::sdkCamera(camera));
+}
+
+void EKycStepThreeLivenessCamera::close()
+{
+    _disposeCamera();
+    m_services.config.getBuildContext().replace(QStringLiteral("EKycStepThreeLivenessInstruction"));
+}
+
+} // namespace ekyc

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "ekyc/helpers/clock.h"
+#include "ekyc/helpers/throttler.h"
+#include "ekyc/platform/camera/camera_controller.h"
+#include "ekyc/platform/camera/camera_types.h"
+#include "ekyc_sdk/src/face_validation/face_validation.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+namespace ekyc {
+
+class EKycStepThreeLivenessNotifier;
+class ScreenGuard;
+struct Services;
+
+/// The working parts of one liveness screen: the front camera and its frame stream, the face
+/// checks fed with those frames, the throttled verdicts, the recording with its countdown and
+/// head-turn prompts, and the upload of the video.
+class EKycStepThreeLivenessCamera : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *controller READ controllerObject NOTIFY changed)
+    Q_PROPERTY(bool isCameraReady READ isCameraReady NOTIFY changed)
+    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(bool canSwitchCamera READ canSwitchCamera CONSTANT)
+    Q_PROPERTY(int cameraIndex READ cameraIndex NOTIFY changed)
+    Q_PROPERTY(int countdown READ countdown NOTIFY changed)
+    Q_PROPERTY(int promptStep READ promptStep NOTIFY changed)
+public:
+    static constexpr double maskTop = 173;
+    static constexpr int startDelayMs = 300;
+    static constexpr int countdownSeconds = 7;
+
+    static constexpr auto noCameraMessage = "Lỗi, không tìm thấy camera";
+    static constexpr auto recordFailedMessage = "Lỗi, không quay được video";
+    static constexpr auto defaultErrorMessage = "Không nhận diện được khuôn mặt, vui lòng thử lại";
+    static constexpr auto errorDialogKey = "alert_dialog_liveness_error";
+    static constexpr auto tooManyAttemptsDialogKey = "alert_dialog_liveness";
+
+    /// Opens nothing yet: the camera starts after the two start delays.
+    EKycStepThreeLivenessCamera(const Services &services, Clock &clock,
+                                EKycStepThreeLivenessNotifier &notifier,
+                                QList<CameraDescription> cameras, QObject *parent = nullptr);
+    ~EKycStepThreeLivenessCamera() override;
+
+    CameraController *controller() const { return m_controller.get(); }
+    bool isCameraReady() const { return m_isCameraReady; }
+    bool hasCamera() const { return !m_cameras.isEmpty(); }
+    bool canSwitchCamera() const { return m_cameras.size() > 1; }
+    int cameraIndex() const { return m_cameraIndex; }
+    int countdown() const { return m_countdown; }
+    int promptStep() const { return m_promptStep; }
+    int failedAttempts() const { return m_failedAttempts; }
+    /// Set up by initVARNELSDK; absent before the first layout and on a device without camera.
+    const ekyc_sdk::FaceValidation *faceValidation() const { return m_faceValidation.get(); }
+
+    /// Sets up the face checks for a screen of this size; only the first call counts.
+    Q_INVOKABLE void initVARNELSDK(double screenWidth, double screenHeight);
+    /// The record button.
+    Q_INVOKABLE void startVideoRecording();
+    Q_INVOKABLE void switchCamera();
+    /// The X control: back to a fresh instruction screen.
+    Q_INVOKABLE void close();
+
+    /// The two verdicts of the face checks (public for the tests that feed them directly).
+    void onFaceLivenessCallback(bool isValid, const std::string &name);
+    void onFaceDetectionCallback(bool isValid, double headTurn);
+
+    /// The prompt text of a step ("" for step 0 and unknown steps).
+    static QString promptMessage(int step);
+
+signals:
+    void changed();
+
+private:
+    QObject *controllerObject() const { return m_controller.get(); }
+    void _resetState();
+    void startCamera();
+    QCoro::Task<> onNewCameraSelected(CameraDescription camera);
+    QCoro::Task<> _disposeCamera();
+    QCoro::Task<> record();
+    void startTimer();
+    void onTick();
+    QCoro::Task<> stopAndUpload();
+    QCoro::Task<> upload(QString file);
+    QCoro::Task<> openStepFour();
+    QCoro::Task<> _handleVideoError(QString message);
+    QCoro::Task<> showLivenessErrorDialog();
+    void cancelCountdown();
+
+    const Services &m_services;
+    Clock &m_clock;
+    EKycStepThreeLivenessNotifier &m_notifier;
+    const QList<CameraDescription> m_cameras;
+    std::unique_ptr<CameraController> m_controller;
+    bool m_isCameraReady = false;
+    int m_cameraIndex = 1;
+    bool m_cameraStarting = false;
+    std::unique_ptr<ekyc_sdk::FaceValidation> m_faceValidation;
+    Throttler m_livenessMessageThrottler{1000, m_clock};
+    Throttler m_buttonStateThrottler{300, m_clock};
+    Throttler m_headTurnThrottler{1000, m_clock};
+    int m_failedAttempts = 0;
+    int m_promptStep = 0;
+    int m_countdown = countdownSeconds;
+    TimerHandle m_countdownTimer;
+    TimerHandle m_startTimer;
+};
+
+} // namespace ekyc
