@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -92,7 +93,7 @@ bool AutopilotCustomer::blocked(const QString &allowedPopup, QString *problem) c
     if (!m_missing.isEmpty())
         return true;
     for (const QObject *popup : m_ui.openPopups()) {
-        if (popupName(popup) == allowedPopup)
+        if (popupName(popup) == allowedPopup || m_alsoExpected.contains(popupName(popup)))
             continue;
         if ((isToast(popup) && popup->property("error").toBool()) || isDialog(popup)) {
             *problem = describePopups();
@@ -131,8 +132,23 @@ void AutopilotCustomer::expectScreen(const QString &name)
         return page && page->objectName() == name && m_ui.openPopups().isEmpty();
     });
     m_acknowledgedPopup.clear();
+    m_alsoExpected.clear();
     if (m_screens.isEmpty() || m_screens.last() != name)
         m_screens.append(name);
+}
+
+QString AutopilotCustomer::expectOneOf(const QStringList &names)
+{
+    QString shown;
+    waitFor(QStringLiteral("one of the screens ") + names.join(QStringLiteral(", ")), [&] {
+        const QObject *page = m_ui.topPage();
+        if (!page || !names.contains(page->objectName()) || !m_ui.openPopups().isEmpty())
+            return false;
+        shown = page->objectName();
+        return true;
+    });
+    expectScreen(shown);
+    return shown;
 }
 
 void AutopilotCustomer::expectPopup(const QString &name)
@@ -220,21 +236,36 @@ void AutopilotCustomer::tap(const QString &name)
     m_ui.click(waitForItem(name));
 }
 
-void AutopilotCustomer::typeInto(const QString &name, const QString &text)
+QQuickItem *AutopilotCustomer::focusField(const QString &name)
 {
     QQuickItem *field = waitForItem(name);
     m_ui.click(field);
-    waitFor(name + QStringLiteral(" taking the keyboard focus"),
-            [field] { return field->hasActiveFocus(); });
+    // The name may be a labelled field's, whose text input inside it takes the focus.
+    QQuickItem *focused = nullptr;
+    waitFor(name + QStringLiteral(" taking the keyboard focus"), [&] {
+        QQuickItem *item = field->window() ? field->window()->activeFocusItem() : nullptr;
+        for (QQuickItem *up = item; up; up = up->parentItem()) {
+            if (up == field) {
+                focused = item;
+                return true;
+            }
+        }
+        return false;
+    });
+    return focused;
+}
+
+void AutopilotCustomer::typeInto(const QString &name, const QString &text)
+{
+    focusField(name);
     m_ui.typeText(text);
 }
 
 void AutopilotCustomer::replaceText(const QString &name, const QString &text)
 {
-    QQuickItem *field = waitForItem(name);
-    typeInto(name, QString());
+    QQuickItem *input = focusField(name);
     m_ui.pressKey(Qt::Key_End);
-    for (qsizetype left = field->property("text").toString().size(); left > 0; --left)
+    for (qsizetype left = input->property("text").toString().size(); left > 0; --left)
         m_ui.pressKey(Qt::Key_Backspace);
     m_ui.typeText(text);
 }
@@ -258,6 +289,11 @@ void AutopilotCustomer::expectText(const QString &name, const QString &text)
         const QQuickItem *item = m_ui.findShown(name);
         return item && item->property("text").toString() == text;
     });
+}
+
+void AutopilotCustomer::expectShown(const QString &name)
+{
+    waitFor(name + QStringLiteral(" shown"), [&] { return m_ui.findShown(name) != nullptr; });
 }
 
 void AutopilotCustomer::expectPicture(const QString &name)
@@ -326,7 +362,11 @@ void AutopilotCustomer::waitForCountdownEnd()
 QObject *AutopilotCustomer::pageCamera() const
 {
     const QObject *page = m_ui.topPage();
-    return page ? page->property("camera").value<QObject *>() : nullptr;
+    if (!page)
+        return nullptr;
+    if (auto *camera = page->property("camera").value<QObject *>())
+        return camera;
+    return page->property("liveness").value<QObject *>();
 }
 
 void AutopilotCustomer::showScene(const QString &scene)

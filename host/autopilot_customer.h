@@ -49,6 +49,11 @@ public:
     /// Waits for the named page to be on top. Stops when the module asked for a screen this build
     /// does not have (this one or another).
     void expectScreen(const QString &name);
+    /// Waits for one of the named pages to be on top and returns its name.
+    QString expectOneOf(const QStringList &names);
+    /// The named dialog may open too, before or beneath the one the persona waits for; waits do
+    /// not fail on it until the next screen.
+    void alsoExpectPopup(const QString &name) { m_alsoExpected.insert(name); }
     /// Waits for the named dialog or sheet to open; the following actions take place on it.
     void expectPopup(const QString &name);
     /// Waits until no dialog, sheet or toast is shown.
@@ -71,6 +76,8 @@ public:
     void scrollTo(const QString &name);
     /// Waits until the named item is shown with exactly this text.
     void expectText(const QString &name, const QString &text);
+    /// Waits until the named item is shown.
+    void expectShown(const QString &name);
     /// Waits until the named picture has loaded (pictures given as data load off the UI thread).
     void expectPicture(const QString &name);
     /// The shown items whose object name starts with `prefix`, in tree order.
@@ -104,6 +111,9 @@ public:
 
 private:
     QQuickItem *waitForItem(const QString &name);
+    /// Taps the named field and waits for it (or the text input inside it) to take the keyboard
+    /// focus; returns the item that has it.
+    QQuickItem *focusField(const QString &name);
     /// Waits for `done`, failing at once on an error toast or a dialog the persona did not
     /// expect, and stopping when a screen is missing from this build.
     void waitFor(const QString &expected, const std::function<bool()> &done,
@@ -115,7 +125,8 @@ private:
     /// timed-out wait ends in.
     [[noreturn]] void failOrStop(const QString &expected, const QString &problem) const;
     QStringList outboxCodes(const QString &phone);
-    /// The camera object of the page on top (its "camera" property), null while it has none.
+    /// The camera object of the page on top (its "camera" or, on the liveness screen, its
+    /// "liveness" property), null while it has none.
     QObject *pageCamera() const;
     void waitForCameraFrame();
     QString describePopups() const;
@@ -130,5 +141,6 @@ private:
     QStringList m_screens;
     /// The dialog or sheet the persona expected and now acts on; waits do not fail on it.
     QString m_acknowledgedPopup;
+    QSet<QString> m_alsoExpected;
     int m_shots = 0;
 };

@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QRandomGenerator>
 
+#include <optional>
+
 namespace {
 
 // New customers get a fresh phone and identity number each run, so a kept sandbox database
@@ -135,8 +137,76 @@ void scriptEndsAt(AutopilotCustomer &c, const QString &screen)
                                           "pass it yet")};
 }
 
+/// A current address other than the permanent one: the codes the customer picks in the lists,
+/// the unaccented searches he types there, and the street.
+struct Address
+{
+    QString province, provinceSearch, district, ward, wardSearch, street;
+};
+
+void pick(AutopilotCustomer &c, const QString &chooser, const QString &code,
+          const QString &search = {})
+{
+    c.tap(chooser + QStringLiteral("Box"));
+    c.expectScreen(QStringLiteral("EKycSearchableList"));
+    if (!search.isEmpty())
+        c.typeInto(QStringLiteral("searchableListSearch"), search);
+    c.tap(QStringLiteral("searchableListRow_") + code);
+    c.expectScreen(QStringLiteral("EKycStepFourPointOne"));
+}
+
+/// Additional information (4.1) as the lead already holds it, the current address being the
+/// permanent one, or `movedTo` chosen through the lists instead.
+void passPointOne(AutopilotCustomer &c, const std::optional<Address> &movedTo)
+{
+    c.expectScreen(QStringLiteral("EKycStepFourPointOne"));
+    c.expectShown(QStringLiteral("stepFourOnePermanentProvince"));
+    c.shot(QStringLiteral("step-four-one"));
+    // Whatever the card said, the customer says who he is.
+    c.tap(QStringLiteral("stepFourOneGender_0"));
+    if (movedTo) {
+        c.tap(QStringLiteral("stepFourOneUsePermanent"));
+        pick(c, QStringLiteral("stepFourOneCurrentProvince"), movedTo->province,
+             movedTo->provinceSearch);
+        pick(c, QStringLiteral("stepFourOneCurrentDistrict"), movedTo->district);
+        pick(c, QStringLiteral("stepFourOneCurrentWard"), movedTo->ward, movedTo->wardSearch);
+        c.replaceText(QStringLiteral("stepFourOneCurrentStreetDetail"), movedTo->street);
+        c.shot(QStringLiteral("step-four-one-current-address"));
+    }
+    c.tap(QStringLiteral("stepFourOneContinue"));
+    scriptEndsAt(c, QStringLiteral("EKycStepFourPointTwo"));
+}
+
+/// The liveness screen: a covered face first, which keeps the record button disabled, then the
+/// face; the recording, turning the head as each prompt asks, and the upload.
+void passLiveness(AutopilotCustomer &c)
+{
+    const QString message = QStringLiteral("livenessMessage");
+    c.expectScreen(QStringLiteral("EKycStepThreeLiveness"));
+    c.showScene(QStringLiteral("face-cover"));
+    c.expectText(message, QStringLiteral("Khuôn mặt đang bị che"));
+    c.expectShown(QStringLiteral("livenessRecordDisabled"));
+    c.shot(QStringLiteral("liveness-covered"));
+    c.showScene(QStringLiteral("face"));
+    c.expectText(message, QStringLiteral("Vui lòng ấn nút quay"));
+    c.expectShown(QStringLiteral("livenessRecordReady"));
+    c.shot(QStringLiteral("liveness-ready"));
+    c.tap(QStringLiteral("livenessRecordButton"));
+
+    // Each prompt shows once the checks have seen the turn before it; the face goes straight
+    // from the left turn to the right one, as a straight face would start the prompts over.
+    c.expectText(message, QStringLiteral("Vui lòng quay mặt sang trái"));
+    c.shot(QStringLiteral("liveness-recording-turn-left"));
+    c.showScene(QStringLiteral("face-left"));
+    c.expectText(message, QStringLiteral("Vui lòng quay mặt sang phải"));
+    c.showScene(QStringLiteral("face-right"));
+    c.expectText(message, QStringLiteral("Vui lòng giữ nguyên khuôn mặt"));
+    c.shot(QStringLiteral("liveness-recording-hold"));
+    c.showScene(QStringLiteral("face"));
+}
+
 /// The introduction, both sides of the card with their reviews and the liveness instructions.
-void passStepThree(AutopilotCustomer &c, const Card &card)
+void passCards(AutopilotCustomer &c, const Card &card)
 {
     c.expectScreen(QStringLiteral("EKycStepThree"));
     c.shot(QStringLiteral("step-three"));
@@ -165,7 +235,15 @@ void passStepThree(AutopilotCustomer &c, const Card &card)
     c.expectScreen(QStringLiteral("EKycStepThreeLivenessInstruction"));
     c.shot(QStringLiteral("liveness-instruction"));
     c.tap(QStringLiteral("livenessInstructionStart"));
-    scriptEndsAt(c, QStringLiteral("EKycStepThreeLiveness"));
+}
+
+/// Step three to its end and step 4.1.
+void passStepThreeAndPointOne(AutopilotCustomer &c, const Card &card,
+                              const std::optional<Address> &movedTo = std::nullopt)
+{
+    passCards(c, card);
+    passLiveness(c);
+    passPointOne(c, movedTo);
 }
 
 void newPhonePersona(AutopilotCustomer &c)
@@ -174,7 +252,7 @@ void newPhonePersona(AutopilotCustomer &c)
     register_(c, phone, newIdNumber());
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
-    passStepThree(c, chipCard);
+    passStepThreeAndPointOne(c, chipCard);
 }
 
 void newSpecialPersona(AutopilotCustomer &c)
@@ -191,7 +269,7 @@ void newSpecialPersona(AutopilotCustomer &c)
     c.expectNoPopup();
     searchTail(c);
     c.tap(QStringLiteral("Chọn số tài khoản ") + firstPaidNumber(c));
-    passStepThree(c, chipCard);
+    passStepThreeAndPointOne(c, chipCard);
 }
 
 void newDeclinePersona(AutopilotCustomer &c)
@@ -203,7 +281,7 @@ void newDeclinePersona(AutopilotCustomer &c)
     c.shot(QStringLiteral("step-two"));
     searchTail(c);
     c.tap(QStringLiteral("Tôi không muốn sử dụng số đẹp"));
-    passStepThree(c, chipCard);
+    passStepThreeAndPointOne(c, chipCard);
 }
 
 void lead02Persona(AutopilotCustomer &c)
@@ -226,7 +304,7 @@ void lead02Persona(AutopilotCustomer &c)
     c.tap(QStringLiteral("Sử dụng SĐT mới"));
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
-    passStepThree(c, chipCard);
+    passStepThreeAndPointOne(c, chipCard);
 }
 
 void otpRetryPersona(AutopilotCustomer &c)
@@ -254,7 +332,7 @@ void otpRetryPersona(AutopilotCustomer &c)
     c.shot(QStringLiteral("otp-filled"));
     c.tap(QStringLiteral("otpContinue"));
     choosePhoneAsAccount(c);
-    passStepThree(c, chipCard);
+    passStepThreeAndPointOne(c, chipCard);
 }
 
 void returningPersona(AutopilotCustomer &c)
@@ -279,7 +357,37 @@ void returningPersona(AutopilotCustomer &c)
     const int sent = c.otpCount(phone);
     c.tap(QStringLiteral("stepOneSubmit"));
     confirmCode(c, phone, sent);
-    passStepThree(c, chipCard);
+    passStepThreeAndPointOne(c, chipCard);
+}
+
+void livenessFailPersona(AutopilotCustomer &c)
+{
+    // The sandbox refuses every video of this identity number. His phone stays the same, so a
+    // second run on the same database resumes his lead at step three instead of meeting LEAD-02.
+    const QString phone = QStringLiteral("0907000007");
+    const int sent = c.otpCount(phone);
+    register_(c, phone, QStringLiteral("079090000007"));
+    confirmCode(c, phone, sent);
+    if (c.expectOneOf({QStringLiteral("EKycStepTwo"), QStringLiteral("EKycStepThree")}) ==
+        u"EKycStepTwo")
+        choosePhoneAsAccount(c);
+    passCards(c, chipCard);
+    const QString refused = QStringLiteral("alert_dialog_liveness_error");
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        passLiveness(c);
+        // The third refusal also brings the limit dialog, beneath the refusal's.
+        if (attempt == 3)
+            c.alsoExpectPopup(QStringLiteral("alert_dialog_liveness"));
+        c.expectPopup(refused);
+        c.shot(QStringLiteral("liveness-refused-%1").arg(attempt));
+        // "Thử lại" twice; after the third refusal "Bỏ qua", under which the limit dialog waits.
+        c.tap(refused + (attempt < 3 ? QStringLiteral("_button_0") : QStringLiteral("_button_1")));
+    }
+    c.expectPopup(QStringLiteral("alert_dialog_liveness"));
+    c.shot(QStringLiteral("liveness-too-many-attempts"));
+    c.tap(QStringLiteral("alert_dialog_liveness_button_0"));
+    c.expectScreen(QStringLiteral("EKycStepOne"));
+    c.shot(QStringLiteral("step-one-after-liveness"));
 }
 
 void oldIdPersona(AutopilotCustomer &c)
@@ -289,7 +397,12 @@ void oldIdPersona(AutopilotCustomer &c)
     register_(c, phone, QStringLiteral("00") + digits(7));
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
-    passStepThree(c, oldCard);
+    // He lives elsewhere than on his card: Bến Nghé, Quận 1, Hồ Chí Minh.
+    passStepThreeAndPointOne(c, oldCard,
+                             Address{QStringLiteral("79"), QStringLiteral("ho chi minh"),
+                                     QStringLiteral("760"), QStringLiteral("26740"),
+                                     QStringLiteral("ben nghe"),
+                                     QStringLiteral("So 5 Nguyen Hue")});
 }
 
 const AutopilotPersona personas[] = {
@@ -300,6 +413,7 @@ const AutopilotPersona personas[] = {
     {QStringLiteral("otp-retry"), otpRetryPersona},
     {QStringLiteral("returning"), returningPersona},
     {QStringLiteral("old-id"), oldIdPersona},
+    {QStringLiteral("liveness-fail"), livenessFailPersona},
 };
 
 } // namespace

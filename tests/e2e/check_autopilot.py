@@ -2,14 +2,16 @@
 """Runs the autopilot's customers headless on both platforms against a fresh sandbox, through a
 recording proxy, and checks what the host and the backend saw.
 
-- every persona ends where this build ends (stopped at the first screen not built, exit 3);
+- every persona ends where this build ends (stopped at the first screen not built, exit 3), or
+  where its story ends inside the build (liveness-fail: the too-many-attempts dialog's way out
+  to step one, "success", exit 0);
 - for new-special, otp-retry and old-id: the screens passed, the host's events (names and
   details, in order) and the backend requests (method and path, in order; the sandbox-only
   outbox reads aside) are the expected ones, a code was read from the outbox after the latest
-  code was sent and before each confirmation, and both card photographs went up as one JPEG
-  file part each under the upload header set;
-- each screenshot named on a screen line exists, and no card photograph is left in the run's
-  temporary folder;
+  code was sent and before each confirmation, and both card photographs and the liveness video
+  went up as one file part each (JPEG, JPEG, MP4) under the upload header set;
+- each screenshot named on a screen line exists, and no card photograph or liveness video is
+  left in the run's temporary folder;
 - a backend that refuses the registration (every path unknown) ends the run "failed" at once,
   with exit 1, the screen, what was expected and the error toast seen.
 
@@ -25,7 +27,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from recording_proxy import RecordingProxy  # noqa: E402
 
-END_OF_BUILD = "EKycStepThreeLiveness"
+END_OF_BUILD = "EKycStepFourPointTwo"
 STOPPED = 3
 FAILED = 1
 
@@ -35,6 +37,13 @@ SEARCH = ("POST", "/user-api/lead-auth/private/api/search/special-account")
 SELECT = ("POST", "/user-api/lead-auth/private/api/select/special-account")
 FRONT = ("POST", "/user-api/lead-auth/private/api/pid/front")
 BACK = ("POST", "/user-api/lead-auth/private/api/pid/back")
+LIVENESS = ("POST", "/user-api/lead-auth/private/api/pid/liveness")
+LEAD_41 = ("GET", "/user-api/lead-auth/private/api/get-lead")
+PROVINCES = ("GET", "/user-api/static/province/find-all")
+INFO_41 = ("POST", "/user-api/lead-auth/private/api/additional/information")
+# After step two: both card sides, the video, then 4.1's lead data, its two address lists and
+# its submission.
+STEP_THREE_AND_41_REQUESTS = [FRONT, BACK, LIVENESS, LEAD_41, PROVINCES, PROVINCES, INFO_41]
 OUTBOX = ("GET", "/sandbox/outbox")
 
 
@@ -44,12 +53,19 @@ def details(*pairs):
 
 STEP_THREE_SCREENS = ["EKycStepThree", "EKycStepThreeFrontCamera", "EKycStepThreeFrontCameraReview",
                       "EKycStepThreeBackCamera", "EKycStepThreeBackCameraReview",
-                      "EKycStepThreeLivenessInstruction"]
+                      "EKycStepThreeLivenessInstruction", "EKycStepThreeLiveness",
+                      "EKycStepFourPointOne"]
+# A customer who lives elsewhere than on his card picks the province, district and ward.
+MOVED_SCREENS = ["EKycSearchableList", "EKycStepFourPointOne"] * 3
 # The refused scenes show their messages without an event; the accepted front is the start.
 STEP_THREE_EVENTS = [
     ("reg_ekyc_gttt_start", details()),
     ("REGISTER_eKYC_OCR_CMND_F", details()),
     ("REGISTER_eKYC_OCR_CMND_B", details()),
+    ("REGISTER_eKYC_VIDEO_START", details()),
+    ("reg_ekyc_liveness_start", details()),
+    ("REGISTER_eKYC_VIDEO", details()),
+    ("REGISTER_eKYC_INFORMATION_CONFIRM", details(("gender", "Male"))),
 ]
 PHONE_AS_ACCOUNT_EVENTS = [
     ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
@@ -72,21 +88,23 @@ EXPECTED = {
              details(("account_type", "esodep"), ("account_length", "3-6"))),
             ("REGISTER_ESODEP_CHOOSE_ACCOUNT", details(("luckyaccount_paid", "yes"))),
         ] + STEP_THREE_EVENTS,
-        "requests": [REGISTER, CONFIRM, SEARCH, SELECT, FRONT, BACK],
+        "requests": [REGISTER, CONFIRM, SEARCH, SELECT] + STEP_THREE_AND_41_REQUESTS,
     },
     "otp-retry": {
         "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS,
         "events": PHONE_AS_ACCOUNT_EVENTS + STEP_THREE_EVENTS,
         # The refused code, the resend (a second registration), then the right code.
-        "requests": [REGISTER, CONFIRM, REGISTER, CONFIRM, SELECT, FRONT, BACK],
+        "requests": [REGISTER, CONFIRM, REGISTER, CONFIRM, SELECT] + STEP_THREE_AND_41_REQUESTS,
     },
     "old-id": {
-        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS,
+        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + MOVED_SCREENS,
         "events": PHONE_AS_ACCOUNT_EVENTS + STEP_THREE_EVENTS,
-        "requests": [REGISTER, CONFIRM, SELECT, FRONT, BACK],
+        "requests": [REGISTER, CONFIRM, SELECT] + STEP_THREE_AND_41_REQUESTS,
     },
 }
 OTHERS = ["new-phone", "new-decline", "lead02", "returning"]
+# Customers whose story ends inside this build: where, with the result "success" and exit 0.
+ENDING = {"liveness-fail": "EKycStepOne"}
 
 # The upload header set, in this order (the transport adds its own around them).
 UPLOAD_HEADERS = ["Content-Type", "clientId", "partnerCode", "campaignCode", "deviceType", "lang",
@@ -129,8 +147,17 @@ def check_code_reads(where, requests):
                              % (where, requests))
 
 
+# What each upload holds: its part's file name and type, and a test of the file's first bytes.
+UPLOADS = {
+    "front": ("front.jpeg", b"jpeg", lambda content: content.startswith(b"\xff\xd8\xff")),
+    "back": ("back.jpeg", b"jpeg", lambda content: content.startswith(b"\xff\xd8\xff")),
+    "liveness": ("liveness.mp4", b"mp4", lambda content: content[4:8] == b"ftyp"),
+}
+
+
 def check_upload(where, request, side, platform):
-    """One card side as sent: the upload header set and one JPEG file part named "file"."""
+    """One upload as sent: the upload header set and one file part named "file" holding a JPEG
+    (a card side) or an MP4 (the liveness video)."""
     headers = request["headers"]
     names = [name for name, _ in headers if name in UPLOAD_HEADERS]
     values = dict(headers)
@@ -146,9 +173,10 @@ def check_upload(where, request, side, platform):
     if len(pieces) != 3 or pieces[0] != b"" or not pieces[2].startswith(b"--"):
         raise SystemExit("%s: the %s upload holds %d parts" % (where, side, len(pieces) - 2))
     head, _, content = pieces[1].strip(b"\r\n").partition(b"\r\n\r\n")
-    expected_head = [b'Content-Disposition: form-data; name="file"; filename="%s.jpeg"' % side.encode(),
-                     b"Content-Type: file/jpeg"]
-    if sorted(head.split(b"\r\n")) != sorted(expected_head) or not content.startswith(b"\xff\xd8\xff"):
+    file_name, subtype, holds = UPLOADS[side]
+    expected_head = [b'Content-Disposition: form-data; name="file"; filename="%s"' % file_name.encode(),
+                     b"Content-Type: file/" + subtype]
+    if sorted(head.split(b"\r\n")) != sorted(expected_head) or not holds(content):
         raise SystemExit("%s: the %s upload's part %r, content %r…" % (where, side, head, content[:8]))
 
 
@@ -168,9 +196,9 @@ def autopilot(host, backend, persona, platform, shots):
         raise SystemExit("%s on %s: no summary line (exit %d)\n%s"
                          % (persona, platform, done.returncode, done.stderr[-3000:]))
     left = [os.path.join(folder, name) for folder, _, names in os.walk(temp) for name in names
-            if name.lower().endswith((".jpg", ".jpeg"))]
+            if name.lower().endswith((".jpg", ".jpeg", ".mp4"))]
     if left:
-        raise SystemExit("%s on %s: card photographs left behind: %s" % (persona, platform, left))
+        raise SystemExit("%s on %s: photographs or video left behind: %s" % (persona, platform, left))
     return done.returncode, lines, done.stderr
 
 
@@ -180,7 +208,8 @@ def run(host, proxy_port, persona, platform, workdir):
                                        platform, shots)
     where = "%s on %s" % (persona, platform)
     summary = lines[-1]
-    if returncode != STOPPED or summary["result"] != "stopped" or summary["screen"] != END_OF_BUILD:
+    end = (0, "success", ENDING[persona]) if persona in ENDING else (STOPPED, "stopped", END_OF_BUILD)
+    if (returncode, summary["result"], summary["screen"]) != end:
         raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, returncode, log[-3000:]))
     for line in lines:
         if line.get("type") == "screen" and not os.path.isfile(os.path.join(shots, line["file"])):
@@ -211,9 +240,9 @@ def main(sandbox, host, workdir):
                 if requests != expected["requests"]:
                     raise SystemExit("%s: requests\n  %s\nexpected\n  %s" % (where, requests,
                                                                              expected["requests"]))
-                for request, side in ((FRONT, "front"), (BACK, "back")):
+                for request, side in ((FRONT, "front"), (BACK, "back"), (LIVENESS, "liveness")):
                     check_upload(where, recorded[seen.index(request)], side, platform)
-            for persona in OTHERS:
+            for persona in OTHERS + list(ENDING):
                 run(host, proxy.port, persona, platform, workdir)
         returncode, lines, _ = autopilot(host, "http://127.0.0.1:%d/nowhere/" % port, "new-phone",
                                          "android", os.path.join(workdir, "refused"))
@@ -225,7 +254,7 @@ def main(sandbox, host, workdir):
         proxy.close()
         server.terminate()
         server.wait(timeout=30)
-    print("autopilot ok: %d personas on android and ios" % (len(EXPECTED) + len(OTHERS)))
+    print("autopilot ok: %d personas on android and ios" % (len(EXPECTED) + len(OTHERS) + len(ENDING)))
 
 
 if __name__ == "__main__":
