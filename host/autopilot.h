@@ -44,6 +44,8 @@ public:
     void attach(ekyc::EKycModule &module, ekyc::SimulatedScenes *scenes);
     /// Runs the persona to its end, prints the summary line and returns the exit code.
     int run();
+    /// The host has received the onboarding's result.
+    void noteHostResult() { m_customer.noteHostResult(); }
 
 private:
     Options m_options;

@@ -305,8 +305,11 @@ void AutopilotCustomer::expectPicture(const QString &name)
     });
 }
 
-QStringList AutopilotCustomer::outboxCodes(const QString &phone)
+QStringList AutopilotCustomer::outboxCodes(const QString &phone, CodeFor purpose)
 {
+    // The sandbox's names for the two messages.
+    const QString wanted =
+        purpose == CodeFor::Signature ? QStringLiteral("final") : QStringLiteral("register");
     QUrl url = m_backend.resolved(QUrl(QStringLiteral("sandbox/outbox")));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("phone"), phone);
@@ -322,24 +325,24 @@ QStringList AutopilotCustomer::outboxCodes(const QString &phone)
                                reply->errorString()};
     QStringList codes;
     for (const QJsonValue &message : messages.toArray()) {
-        if (message.toObject().value(u"purpose").toString() == u"register")
+        if (message.toObject().value(u"purpose").toString() == wanted)
             codes.append(message.toObject().value(u"otp").toString());
     }
     return codes;
 }
 
-int AutopilotCustomer::otpCount(const QString &phone)
+int AutopilotCustomer::otpCount(const QString &phone, CodeFor purpose)
 {
-    return int(outboxCodes(phone).size());
+    return int(outboxCodes(phone, purpose).size());
 }
 
-QString AutopilotCustomer::newestOtp(const QString &phone, int known)
+QString AutopilotCustomer::newestOtp(const QString &phone, int known, CodeFor purpose)
 {
     // The code arrives once the sandbox has answered the module's request; the customer looks
     // at his phone again every so often, the event loop running meanwhile.
     const QString expected = QStringLiteral("a new code in the outbox of ") + phone;
     for (int look = 0; look < waitMs / outboxLookMs; ++look) {
-        const QStringList codes = outboxCodes(phone);
+        const QStringList codes = outboxCodes(phone, purpose);
         if (codes.size() > known)
             return codes.last();
         QString problem;
@@ -347,6 +350,11 @@ QString AutopilotCustomer::newestOtp(const QString &phone, int known)
             failOrStop(expected, problem);
     }
     throw AutopilotFailure{expected, QStringLiteral("none within the wait")};
+}
+
+void AutopilotCustomer::expectHostResult(int known)
+{
+    waitFor(QStringLiteral("the result handed to the host"), [&] { return m_hostResults > known; });
 }
 
 void AutopilotCustomer::waitForCountdownEnd()

@@ -83,11 +83,19 @@ public:
     /// The shown items whose object name starts with `prefix`, in tree order.
     QList<QQuickItem *> shownWithPrefix(const QString &prefix);
 
-    /// The newest code sent to `phone` for registration, once more than `known` messages are in
-    /// the outbox (so a resend is waited for).
-    QString newestOtp(const QString &phone, int known = 0);
-    /// How many registration codes the outbox holds for `phone`.
-    int otpCount(const QString &phone);
+    /// What a one-time code was sent for: the registration at step one, or signing the terms
+    /// at the end of step four.
+    enum class CodeFor
+    {
+        Registration,
+        Signature
+    };
+
+    /// The newest code sent to `phone` for `purpose`, once more than `known` such messages are
+    /// in the outbox (so a resend is waited for).
+    QString newestOtp(const QString &phone, int known = 0, CodeFor purpose = CodeFor::Registration);
+    /// How many codes for `purpose` the outbox holds for `phone`.
+    int otpCount(const QString &phone, CodeFor purpose = CodeFor::Registration);
 
     /// Lets the module's countdowns run fast until the OTP countdown shows 0 seconds.
     void waitForCountdownEnd();
@@ -101,6 +109,12 @@ public:
 
     /// Called by the host for each screen the module asked for and this build does not have.
     void noteMissingScreen(const QString &name) { m_missing.insert(name); }
+    /// Called by the host each time the module hands it the onboarding's result.
+    void noteHostResult() { ++m_hostResults; }
+    /// How many results the host has received so far.
+    int hostResults() const { return m_hostResults; }
+    /// Waits until the host has received more than `known` results.
+    void expectHostResult(int known);
 
     /// The page or popup the customer sees now.
     QString currentScreen() const;
@@ -124,7 +138,7 @@ private:
     /// Throws the stop (the missing screen is the one expected) or the failure a blocked or
     /// timed-out wait ends in.
     [[noreturn]] void failOrStop(const QString &expected, const QString &problem) const;
-    QStringList outboxCodes(const QString &phone);
+    QStringList outboxCodes(const QString &phone, CodeFor purpose);
     /// The camera object of the page on top (its "camera" or, on the liveness screen, its
     /// "liveness" property), null while it has none.
     QObject *pageCamera() const;
@@ -143,4 +157,5 @@ private:
     QString m_acknowledgedPopup;
     QSet<QString> m_alsoExpected;
     int m_shots = 0;
+    int m_hostResults = 0;
 };

@@ -106,7 +106,7 @@ void DesktopHostChannels::installHandlers(const HostOptions &options)
             return success(closeReply);
         }));
 
-    m_messenger.setHandler(QStringLiteral("success"), Sync([](const QByteArray &message) {
+    m_messenger.setHandler(QStringLiteral("success"), Sync([this](const QByteArray &message) {
                                QByteArray reply;
                                const auto call = decodeCall(message, &reply);
                                if (!call)
@@ -122,6 +122,8 @@ void DesktopHostChannels::installHandlers(const HostOptions &options)
                                    payload = data;
                                printLine(QByteArray::fromStdString(
                                    Json{{"type", "success"}, {"data", payload}}.dump()));
+                               if (m_resultListener)
+                                   m_resultListener();
                                return success({});
                            }));
 

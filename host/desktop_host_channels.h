@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct HostOptions;
@@ -22,11 +23,18 @@ public:
     /// Prints one JSON object as a line on stdout.
     static void printLine(const QByteArray &json);
 
+    /// Called after each "success" call has been printed (the autopilot waits for it).
+    void setResultListener(std::function<void()> listener)
+    {
+        m_resultListener = std::move(listener);
+    }
+
 private:
     void installHandlers(const HostOptions &options);
     void openTrace(const QString &path);
 
     ekyc::InProcessHostMessenger &m_messenger;
     std::unique_ptr<QFile> m_trace;
+    std::function<void()> m_resultListener;
     bool m_ready = true;
 };

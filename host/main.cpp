@@ -164,8 +164,10 @@ int main(int argc, char *argv[])
                                        QUrl(settings.baseUrlDev)});
     }
     ekyc::EKycModule module({messenger, platform, cameras, urls}, std::move(settings));
-    if (autopilot)
+    if (autopilot) {
         autopilot->attach(module, scenes);
+        channels.setResultListener([&autopilot] { autopilot->noteHostResult(); });
+    }
     QCoro::connect(module.start(engine, *window.contentItem()), &app, [&](QQuickItem *root) {
         if (!root) {
             std::fprintf(stderr, "ekyc-host: the module could not build its root page\n");
