@@ -4,9 +4,9 @@
 #include "fast_forward_clock.h"
 
 #include "desktop/ui_driver.h"
-#include "ekyc/platform/camera/scene_library.h"
-#include "ekyc/platform/camera/simulated_camera_controller.h"
-#include "ekyc/platform/camera/simulated_scenes.h"
+#include "desktop/camera/scene_library.h"
+#include "desktop/camera/simulated_camera_controller.h"
+#include "desktop/camera/simulated_scenes.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "camera/camera_test_support.h"
 
 #include "ekyc/platform/camera/camera_preview_item.h"
-#include "ekyc/platform/camera/scene_library.h"
+#include "desktop/camera/scene_library.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -8,7 +8,7 @@
 #include "ekyc/helpers/toast_helper.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/camera/camera_service.h"
-#include "ekyc/platform/desktop_platform.h"
+#include "desktop/desktop_platform.h"
 #include "ekyc/platform/dialog_service.h"
 #include "ekyc/platform/host_bridge/host_messenger.h"
 #include "ekyc/platform/loading_overlay.h"
