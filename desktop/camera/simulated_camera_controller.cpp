@@ -1,9 +1,9 @@
 #include "desktop/camera/simulated_camera_controller.h"
 
-#include "ekyc/platform/camera/frame_packing.h"
 #include "desktop/camera/scene_library.h"
 #include "desktop/camera/simulated_scenes.h"
 #include "desktop/camera/video_recorder.h"
+#include "ekyc/platform/camera/frame_packing.h"
 
 #include <QCoro/QCoroThread>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ekyc/platform/camera/camera_service.h"
 #include "desktop/camera/simulated_scenes.h"
+#include "ekyc/platform/camera/camera_service.h"
 
 namespace ekyc {
 
