@@ -2,7 +2,7 @@
 
 #include "autopilot_personas.h"
 
-#include "ekyc/platform/camera/scene_library.h"
+#include "desktop/camera/scene_library.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -4,14 +4,14 @@
 #include "desktop_host_channels.h"
 #include "host_options.h"
 
+#include "desktop/camera/camera_probe.h"
+#include "desktop/camera/scene_library.h"
+#include "desktop/camera/simulated_camera_service.h"
+#include "desktop/desktop_platform.h"
+#include "desktop/desktop_url_launcher.h"
 #include "ekyc/main/ekyc_module.h"
 #include "ekyc/platform/build_settings.h"
-#include "ekyc/platform/camera/camera_probe.h"
 #include "ekyc/platform/camera/qt_camera_service.h"
-#include "ekyc/platform/camera/scene_library.h"
-#include "ekyc/platform/camera/simulated_camera_service.h"
-#include "ekyc/platform/desktop_platform.h"
-#include "ekyc/platform/url_launcher.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "desktop/desktop_platform.h"
 #include "desktop/ui_driver.h"
 #include "ekyc/main/ekyc_module.h"
 #include "ekyc/platform/build_settings.h"
-#include "ekyc/platform/desktop_platform.h"
 #include "ekyc/platform/host_bridge/host_messenger.h"
 #include "http/raw_http_server.h"
 #include "support/test_services.h"

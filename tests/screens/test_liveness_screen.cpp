@@ -3,11 +3,11 @@
 // clock. Frames are delivered by the test, one camera period at a time.
 #include "screen_harness.h"
 
+#include "desktop/camera/simulated_camera_controller.h"
+#include "desktop/camera/simulated_camera_service.h"
 #include "ekyc/helpers/app_data.h"
 #include "ekyc/helpers/clock.h"
 #include "ekyc/main/state_registry.h"
-#include "ekyc/platform/camera/simulated_camera_controller.h"
-#include "ekyc/platform/camera/simulated_camera_service.h"
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_camera.h"

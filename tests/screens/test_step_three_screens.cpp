@@ -3,10 +3,10 @@
 // their verdicts and uploads, the reviews, and the liveness instructions.
 #include "screen_harness.h"
 
+#include "desktop/camera/simulated_camera_controller.h"
+#include "desktop/camera/simulated_camera_service.h"
 #include "ekyc/helpers/app_data.h"
 #include "ekyc/main/state_registry.h"
-#include "ekyc/platform/camera/simulated_camera_controller.h"
-#include "ekyc/platform/camera/simulated_camera_service.h"
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"

@@ -2,10 +2,10 @@
 // lifecycle rules.
 #include "camera/camera_test_support.h"
 
-#include "ekyc/platform/camera/frame_dump.h"
+#include "desktop/camera/frame_dump.h"
+#include "desktop/camera/scene_library.h"
 #include "ekyc/platform/camera/frame_packing.h"
 #include "ekyc/platform/camera/qt_camera_service.h"
-#include "ekyc/platform/camera/scene_library.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 // item the way the capture screens expect, and stays black without a ready camera.
 #include "camera/camera_test_support.h"
 
+#include "desktop/camera/scene_library.h"
 #include "ekyc/platform/camera/camera_preview_item.h"
-#include "ekyc/platform/camera/scene_library.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -2,7 +2,7 @@
 // card class, each face scene its liveness class, in both phone layouts.
 #include "camera/camera_test_support.h"
 
-#include "ekyc/platform/camera/scene_library.h"
+#include "desktop/camera/scene_library.h"
 #include "ekyc_sdk/src/ai_service/card_liveness.h"
 #include "ekyc_sdk/src/ai_service/detector.h"
 #include "ekyc_sdk/src/ai_service/face_liveness.h"

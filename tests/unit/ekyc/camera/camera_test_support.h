@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ekyc/platform/camera/simulated_camera_controller.h"
-#include "ekyc/platform/camera/simulated_camera_service.h"
-#include "ekyc/platform/desktop_platform.h"
+#include "desktop/camera/simulated_camera_controller.h"
+#include "desktop/camera/simulated_camera_service.h"
+#include "desktop/desktop_platform.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
 
 #include <QCoro/QCoroTask>

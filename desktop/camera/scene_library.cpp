@@ -1,4 +1,4 @@
-#include "ekyc/platform/camera/scene_library.h"
+#include "desktop/camera/scene_library.h"
 
 #include "ekyc_sdk/src/ai_service/models/stand_in_prototypes.h"
 #include "ekyc_sdk/src/utils/image_utils.h"

@@ -1,4 +1,4 @@
-#include "ekyc/platform/desktop_platform.h"
+#include "desktop/desktop_platform.h"
 
 namespace ekyc {
 

@@ -1,8 +1,8 @@
-#include "ekyc/platform/camera/camera_probe.h"
+#include "desktop/camera/camera_probe.h"
 
+#include "desktop/camera/frame_dump.h"
 #include "ekyc/platform/camera/camera_controller.h"
 #include "ekyc/platform/camera/camera_service.h"
-#include "ekyc/platform/camera/frame_dump.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>

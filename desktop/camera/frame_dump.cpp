@@ -1,4 +1,4 @@
-#include "ekyc/platform/camera/frame_dump.h"
+#include "desktop/camera/frame_dump.h"
 
 #include <QDir>
 #include <QFile>

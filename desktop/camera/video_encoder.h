@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ekyc/platform/camera/video_recorder.h"
+#include "desktop/camera/video_recorder.h"
 
 #include <QImage>
 #include <QString>

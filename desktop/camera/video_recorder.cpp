@@ -1,4 +1,4 @@
-#include "ekyc/platform/camera/video_recorder.h"
+#include "desktop/camera/video_recorder.h"
 
 #include <QCoreApplication>
 #include <QDir>

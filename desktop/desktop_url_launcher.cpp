@@ -1,4 +1,4 @@
-#include "ekyc/platform/url_launcher.h"
+#include "desktop/desktop_url_launcher.h"
 
 #include <QDesktopServices>
 

@@ -1,9 +1,9 @@
-#include "ekyc/platform/camera/simulated_camera_controller.h"
+#include "desktop/camera/simulated_camera_controller.h"
 
+#include "desktop/camera/scene_library.h"
+#include "desktop/camera/simulated_scenes.h"
+#include "desktop/camera/video_recorder.h"
 #include "ekyc/platform/camera/frame_packing.h"
-#include "ekyc/platform/camera/scene_library.h"
-#include "ekyc/platform/camera/simulated_scenes.h"
-#include "ekyc/platform/camera/video_recorder.h"
 
 #include <QCoro/QCoroThread>
 #include <QDir>

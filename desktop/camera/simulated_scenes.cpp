@@ -1,6 +1,6 @@
-#include "ekyc/platform/camera/simulated_scenes.h"
+#include "desktop/camera/simulated_scenes.h"
 
-#include "ekyc/platform/camera/scene_library.h"
+#include "desktop/camera/scene_library.h"
 
 namespace ekyc {
 

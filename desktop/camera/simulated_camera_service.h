@@ -1,7 +1,7 @@
 #pragma once
 
+#include "desktop/camera/simulated_scenes.h"
 #include "ekyc/platform/camera/camera_service.h"
-#include "ekyc/platform/camera/simulated_scenes.h"
 
 namespace ekyc {
 

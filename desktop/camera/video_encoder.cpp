@@ -1,4 +1,4 @@
-#include "ekyc/platform/camera/video_encoder.h"
+#include "desktop/camera/video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,5 +1,5 @@
 // The recorder library's entry point (see VideoRecorder::open).
-#include "ekyc/platform/camera/video_encoder.h"
+#include "desktop/camera/video_encoder.h"
 
 extern "C" __attribute__((visibility("default"))) ekyc::VideoRecorder *
 ekyc_open_video_recorder(const QString &path, QSize size, int fps, QString *error)

@@ -1,6 +1,6 @@
-#include "ekyc/platform/camera/simulated_camera_service.h"
+#include "desktop/camera/simulated_camera_service.h"
 
-#include "ekyc/platform/camera/simulated_camera_controller.h"
+#include "desktop/camera/simulated_camera_controller.h"
 #include "ekyc/platform/platform.h"
 
 namespace ekyc {
