@@ -35,6 +35,10 @@ Flow {
         return out
     }
 
+    // A screen reader reads the paragraph whole, and each link on its own.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: parts.map(part => part.text || "").join("")
+
     Repeater {
         model: paragraph.tokens
 
@@ -59,7 +63,8 @@ Flow {
                 visible: token.isLink
                 onClicked: paragraph.linkActivated(token.modelData.link)
             }
-            Accessible.role: isLink ? Accessible.Link : Accessible.StaticText
+            Accessible.ignored: !isLink
+            Accessible.role: Accessible.Link
             Accessible.name: text.trim()
             Accessible.onPressAction: if (isLink) paragraph.linkActivated(modelData.link)
         }
