@@ -27,8 +27,11 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebView/QtWebView>
 
 #include <mutex>
+
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(EKyc_MainPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_ComponentsPlugin)
@@ -43,6 +46,7 @@ Q_IMPORT_QML_PLUGIN(EKyc_StepFourPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepFour_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_CheckedButtonsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_ChooseAddressPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_SuccessPlugin)
 
 namespace ekyc {
 
@@ -107,6 +111,14 @@ void EKycModule::prepareApplication()
 {
     // The screens are drawn for the plain Basic style; the desktop default would be Fusion.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+#ifdef Q_OS_LINUX
+    // The web engine refuses to start as root inside its sandbox; only there is it left off.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    // The contract viewer's web engine must be set up before the application object exists;
+    // started later from its QML plugin, it aborts.
+    QtWebView::initialize();
 }
 
 const Services &EKycModule::services() const

@@ -39,7 +39,8 @@ public:
     EKycModule(ModuleEnvironment environment, BuildSettings settings, QObject *parent = nullptr);
     ~EKycModule() override;
 
-    /// Call before the engine loads any QML: selects the controls style the screens are drawn for.
+    /// Call before the application object is created: selects the controls style the screens
+    /// are drawn for and sets up the web engine of the contract viewer.
     static void prepareApplication();
 
     /// Lists the cameras, registers the state holders and builds the root page inside `container`.

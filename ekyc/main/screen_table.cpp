@@ -22,6 +22,13 @@ void registerScreens(Navigator &navigator)
     }
     navigator.registerScreen(QStringLiteral("EKycStepFourPointOne"),
                              QUrl(QStringLiteral("qrc:/EKyc/StepFour/EKycStepFourPointOne.qml")));
+    for (const char *screen : {"EKycStepFourConfirm", "EKycContract"}) {
+        navigator.registerScreen(
+            QString::fromLatin1(screen),
+            QUrl(QStringLiteral("qrc:/EKyc/StepFour/%1.qml").arg(QString::fromLatin1(screen))));
+    }
+    navigator.registerScreen(QStringLiteral("EKycSuccess"),
+                             QUrl(QStringLiteral("qrc:/EKyc/Success/EKycSuccess.qml")));
     navigator.registerScreen(
         QStringLiteral("EKycSearchableList"),
         QUrl(QStringLiteral("qrc:/EKyc/StepFour/Components/ChooseAddress/EKycSearchableList.qml")));

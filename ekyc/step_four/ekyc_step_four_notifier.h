@@ -249,6 +249,15 @@ public:
                                          const QString &transactionId);
     QCoro::Task<> logEventEkycSuccessTask(QString accountNumber, QString transactionId);
 
+    /// The backend's base address, for the pages it serves itself (the tutorial).
+    Q_INVOKABLE QString backendUrl() const;
+    /// The customer's contract page: the access token in the query names his lead to the
+    /// backend, so the address is handed to the web view only and never written to the log.
+    Q_INVOKABLE QString contractUrl() const;
+    /// Opens one of the bank's published terms ("paymentAccount", "debitCard", "ebanking")
+    /// outside the module; a toast when no application on the device can open it.
+    Q_INVOKABLE void openTermsDocument(const QString &document);
+
 signals:
     void changed();
 
