@@ -9,6 +9,7 @@
 #include "desktop/camera/simulated_camera_service.h"
 #include "desktop/desktop_platform.h"
 #include "desktop/desktop_url_launcher.h"
+#include "desktop/web_engine_as_root.h"
 #include "ekyc/main/ekyc_module.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/camera/qt_camera_service.h"
@@ -88,6 +89,7 @@ int main(int argc, char *argv[])
         return help ? 0 : 2;
     }
 
+    ekyc::allowWebEngineAsRoot();
     ekyc::EKycModule::prepareApplication();
     std::vector<char *> qtArguments = argumentsForQt(argc, argv);
     int qtArgc = int(qtArguments.size()) - 1;

@@ -20,6 +20,7 @@
 #include "ekyc/platform/url_launcher.h"
 #include "ekyc_sdk/src/utils/sdk_environment.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -27,11 +28,8 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebView/QtWebView>
 
 #include <mutex>
-
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(EKyc_MainPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_ComponentsPlugin)
@@ -111,14 +109,10 @@ void EKycModule::prepareApplication()
 {
     // The screens are drawn for the plain Basic style; the desktop default would be Fusion.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-#ifdef Q_OS_LINUX
-    // The web engine refuses to start as root inside its sandbox; only there is it left off.
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
-    // The contract viewer's web engine must be set up before the application object exists;
-    // started later from its QML plugin, it aborts.
-    QtWebView::initialize();
+    // The contract viewer's web engine draws with contexts shared between windows, which can
+    // only be asked for before the application object exists. The engine itself loads with
+    // the first contract shown: loading it here tripled the time to the first screen.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 const Services &EKycModule::services() const
