@@ -1,10 +1,11 @@
 """A recording HTTP proxy for the host's backend: forwards every request unchanged to the sandbox
-and keeps its request line, its headers in wire order and its body. Requests are forwarded one
-at a time, so the record's order is the order the sandbox handled them in.
+and keeps its request line, its headers in wire order, its body and the answer's body. Requests
+are forwarded one at a time, so the record's order is the order the sandbox handled them in.
 
     proxy = RecordingProxy("127.0.0.1", sandbox_port)   # listens on a free port
     ... ekyc-host --backend http://127.0.0.1:%d/ % proxy.port ...
-    proxy.requests  ->  [{"method": "POST", "path": "/user-api/…", "headers": [...], "body": b"…"}]
+    proxy.requests  ->  [{"method": "POST", "path": "/user-api/…", "headers": [...], "body": b"…",
+                          "answer": b"…"}]
 """
 
 import http.client
@@ -30,8 +31,9 @@ class RecordingProxy:
                 length = int(self.headers.get("Content-Length") or 0)
                 body = self.rfile.read(length) if length else b""
                 with proxy._lock:
-                    proxy.requests.append({"method": self.command, "path": target,
-                                           "headers": list(self.headers.items()), "body": body})
+                    record = {"method": self.command, "path": target,
+                              "headers": list(self.headers.items()), "body": body, "answer": b""}
+                    proxy.requests.append(record)
                     upstream = http.client.HTTPConnection(upstream_host, upstream_port, timeout=30)
                     upstream.putrequest(self.command, target, skip_host=True,
                                         skip_accept_encoding=True)
@@ -41,6 +43,7 @@ class RecordingProxy:
                     answer = upstream.getresponse()
                     payload = answer.read()
                     upstream.close()
+                    record["answer"] = payload
                 self.send_response_only(answer.status, answer.reason)
                 for name, value in answer.getheaders():
                     if name.lower() not in ("content-length", "connection", "transfer-encoding"):
