@@ -28,6 +28,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 /// PageDown and PageUp switch the simulated cameras' scene; other keys go on to the module.
@@ -89,6 +93,14 @@ int main(int argc, char *argv[])
         return help ? 0 : 2;
     }
 
+#if defined(__GLIBC__)
+    // Camera frames and the pictures made from them are megabytes each, allocated and freed
+    // several times a second on several threads. After the first such buffer is freed glibc
+    // raises its mmap threshold above that size and serves the next ones from per-thread arenas
+    // that it seldom gives back; over a liveness recording that doubled the host's peak memory.
+    // A fixed threshold keeps large buffers mapped on their own and returned as soon as freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     ekyc::allowWebEngineAsRoot();
     ekyc::EKycModule::prepareApplication();
     std::vector<char *> qtArguments = argumentsForQt(argc, argv);

@@ -26,7 +26,9 @@ Item {
         height: Math.max(0, parent.height - 8)
         fillMode: Image.PreserveAspectFit
         asynchronous: true
-        source: banner.hasLogo ? AppConfig.logo : ""
+        // Fetched once the first screen is painted: the mark below stands in until then, as it
+        // does while the logo loads.
+        source: banner.hasLogo && AppConfig.firstScreenShown ? AppConfig.logo : ""
         visible: status === Image.Ready
     }
 

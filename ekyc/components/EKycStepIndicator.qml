@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import QtQuick.Window
 import EKyc
 
@@ -94,13 +95,26 @@ Column {
             width: 44
             height: 44
 
-            Image {
+            // Drawn like ic_back.svg rather than read from it: this arrow is on the first screen,
+            // and reading any picture file makes Qt load every image-format plugin it has.
+            Shape {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                sourceSize: Qt.size(24, 24)
-                source: "qrc:/EKyc/assets/images/ic_back.svg"
+                antialiasing: true
                 opacity: backArea.pressed ? 0.5 : 1
+
+                ShapePath {
+                    strokeColor: "#2B343D"
+                    strokeWidth: 2.2
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    joinStyle: ShapePath.RoundJoin
+                    startX: 15.5
+                    startY: 4.5
+                    PathLine { x: 8; y: 12 }
+                    PathLine { x: 15.5; y: 19.5 }
+                }
             }
 
             MouseArea {

@@ -105,6 +105,14 @@ void AppConfig::setBuildContext(Navigator &navigator)
     m_buildContext = &navigator;
 }
 
+void AppConfig::setFirstScreenShown()
+{
+    if (m_firstScreenShown)
+        return;
+    m_firstScreenShown = true;
+    emit firstScreenShownChanged();
+}
+
 std::unique_ptr<CameraController>
 AppConfig::getCameraController(const CameraDescription &camera) const
 {

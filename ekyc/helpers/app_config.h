@@ -21,6 +21,7 @@ class AppConfig : public QObject
     Q_PROPERTY(QString logo READ logo NOTIFY changed)
     Q_PROPERTY(QColor getColor READ getColor NOTIFY changed)
     Q_PROPERTY(double logoRatio READ logoRatioOrZero NOTIFY changed)
+    Q_PROPERTY(bool firstScreenShown READ firstScreenShown NOTIFY firstScreenShownChanged)
 public:
     static constexpr QRgb green = 0xFF4CAF50;
 
@@ -54,8 +55,14 @@ public:
 
     std::unique_ptr<CameraController> getCameraController(const CameraDescription &camera) const;
 
+    /// Whether the first screen has been painted; what it does not need to show (the host's
+    /// logo, which brings up the network and TLS) waits for it.
+    bool firstScreenShown() const { return m_firstScreenShown; }
+    void setFirstScreenShown();
+
 signals:
     void changed();
+    void firstScreenShownChanged();
 
 private:
     double logoRatioOrZero() const { return m_logoRatio.value_or(0.0); }
@@ -73,6 +80,7 @@ private:
     std::optional<double> m_logoRatio;
     std::optional<QString> m_env;
     Navigator *m_buildContext = nullptr;
+    bool m_firstScreenShown = false;
 };
 
 } // namespace ekyc

@@ -27,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <mutex>
@@ -218,6 +219,15 @@ QCoro::Task<QQuickItem *> EKycModule::start(QQmlEngine &engine, QQuickItem &cont
     parts.config.setBuildContext(parts.navigator);
     parts.navigator.pushScreen(QStringLiteral("EKycStepOne"),
                                {{QStringLiteral("cameras"), camerasToVariant(m_cameras)}});
+    // The first frame after this push shows step one. Queued: a threaded render loop swaps
+    // frames on its own thread, and the banner reacts on this one.
+    if (QQuickWindow *window = container.window())
+        connect(
+            window, &QQuickWindow::frameSwapped, &parts.config,
+            [&config = parts.config] { config.setFirstScreenShown(); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    else
+        parts.config.setFirstScreenShown();
     co_return root;
 }
 

@@ -190,6 +190,27 @@ TEST(StepOneBackArrow, IosAsksTheHostAndAndroidClosesDirectly)
     }
 }
 
+// The logo's fetch brings up the network and TLS, which painting step one does not need.
+TEST(StepOneBanner, LogoFetchedOnlyOnceStepOneIsPainted)
+{
+    ScreenHarness h(devConfig);
+    h.window.resize(390, 844);
+    // Not shown yet, so nothing is painted.
+    h.root = ekyc::test::waitFor(h.module->start(h.engine, *h.window.contentItem()));
+    ASSERT_TRUE(h.root);
+    for (int i = 0; i < 5; ++i)
+        h.settle();
+    QQuickItem *logo = h.find(QStringLiteral("ekycBannerLogo"));
+    ASSERT_TRUE(logo);
+    EXPECT_TRUE(logo->property("source").toUrl().isEmpty());
+    EXPECT_TRUE(h.find(QStringLiteral("ekycBannerFallback"))->isVisible());
+
+    h.window.show();
+    const QUrl expected(h.module->services().config.logo());
+    EXPECT_TRUE(h.waitUntil([&] { return logo->property("source").toUrl() == expected; }));
+    EXPECT_TRUE(h.find(QStringLiteral("ekycBannerFallback"))->isVisible()) << "logo unreachable";
+}
+
 TEST(StepOneConfiguration, RepliesAppliedThroughTheScreen)
 {
     const struct
