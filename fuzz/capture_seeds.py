@@ -305,6 +305,91 @@ def host_messages(config_text):
     save_bytes("method_codec", "value-map", message(2, {"partner_code": "P1", "logo_ratio": 2}))
 
 
+# --- camera frames in the layout the camera_frame target reads -----------------------------
+
+class FrameSeed:
+    """Writes values the way the target's FuzzedDataProvider reads them: numbers are taken from
+    the end of the input, most significant byte first, and the pixel pattern from the front."""
+
+    def __init__(self):
+        self.tail = bytearray()
+
+    def integer(self, value, low, high):
+        span, offset, raw = high - low, value - low, []
+        shift = 0
+        while shift < 64 and (span >> shift) > 0:
+            raw.append(0)
+            shift += 8
+        for i in range(len(raw)):
+            raw[len(raw) - 1 - i] = (offset >> (8 * i)) & 0xFF
+        self.tail += bytes(raw)
+
+    def boolean(self, value):
+        self.integer(1 if value else 0, 0, 255)
+
+    def coordinate(self, value, low=-100.0, high=1000.0):
+        self.integer(2, 0, 7)  # the plain range, not an odd value
+        self.integer(round((value - low) / (high - low) * (2**64 - 1)), 0, 2**64 - 1)
+
+    def side(self, value):
+        self.integer(1, 0, 15)
+        self.integer(value, -2, 72)
+
+    def optional(self, value, low, high):
+        self.boolean(value is not None)
+        if value is not None:
+            self.integer(value, low, high)
+
+    def bytes(self, pattern):
+        return bytes(pattern) + bytes(reversed(self.tail))
+
+
+def frame_seed(fmt, width, height, degrees, planes, screen=(36, 64), mask=(4, 16, 28, 20)):
+    seed = FrameSeed()
+    orientations = [0, 90, 180, 270, -90, 450, 45]
+    seed.boolean(True)
+    seed.integer(orientations.index(degrees), 0, len(orientations) - 1)
+    for value in (*screen, *mask):
+        seed.coordinate(value)
+    seed.integer(fmt, 0, 4)
+    seed.side(width)
+    seed.side(height)
+    seed.integer(len(planes), 0, 4)
+    for row, pixel, plane_width, plane_height, size in planes:
+        seed.integer(row, -4, 320)
+        seed.optional(pixel, -1, 4)
+        seed.optional(plane_width, -2, 72)
+        seed.optional(plane_height, -2, 72)
+        seed.integer(size, 0, 24000)
+    return seed.bytes(range(16, 240, 3))
+
+
+def camera_frames():
+    yuv, bgra = 1, 2
+    # Android: Y rows padded to 64 bytes, U and V interleaved (pixel stride 2), sensor at 90/270.
+    def android(width, height, degrees, stride=64):
+        chroma = ((height + 1) // 2 - 1) * stride + ((width + 1) // 2 - 1) * 2 + 1
+        return frame_seed(yuv, width, height, degrees,
+                          [(stride, 1, width, height, stride * height),
+                           (stride, 2, (width + 1) // 2, (height + 1) // 2, chroma),
+                           (stride, 2, (width + 1) // 2, (height + 1) // 2, chroma)])
+
+    def ios(width, height):
+        stride = width * 4 + 16
+        return frame_seed(bgra, width, height, 0, [(stride, 4, width, height, stride * height)])
+
+    save_bytes("camera_frame", "android-back-90", android(64, 36, 90))
+    save_bytes("camera_frame", "android-front-270", android(48, 32, 270))
+    save_bytes("camera_frame", "android-odd-size-180", android(33, 19, 180, stride=48))
+    save_bytes("camera_frame", "ios-bgra", ios(36, 64))
+    save_bytes("camera_frame", "ios-bgra-landscape", frame_seed(bgra, 64, 36, 0, [(272, 4, 64, 36, 272 * 36)],
+                                                                screen=(64, 36), mask=(8, 4, 48, 28)))
+    save_bytes("camera_frame", "bgra-without-plane-size", frame_seed(bgra, 16, 16, 0, [(64, 4, None, None, 1024)]))
+    save_bytes("camera_frame", "yuv-short-chroma", frame_seed(yuv, 16, 16, 90, [(16, 1, 16, 16, 256),
+                                                                             (16, 2, 8, 8, 20),
+                                                                             (16, 2, 8, 8, 20)]))
+
+
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/sandbox/ekyc-sandbox")
     sandbox = Sandbox(binary)
@@ -319,6 +404,7 @@ def main():
                                         b'"logo":"https://example.invalid/logo.png"}')
     save_bytes("config_reply", "colour-number", b'{"partner_code":"P1","color":16711680,"logo_ratio":"2"}')
     host_messages(config)
+    camera_frames()
     # The transport logs every answer; its seeds are the answers themselves.
     for target in ("step_one_confirm_otp", "finish", "lead_info", "capture_front"):
         folder = os.path.join(CORPUS, target)
