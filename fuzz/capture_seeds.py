@@ -199,7 +199,7 @@ def walk(sandbox):
     form2 = {"answerQuestion": "Nguyễn Thị Hoa", "cardRegister": card, "daoCode": "19655",
              "email": "", "emailRegisterOrin": "khach.hang@kelvora.vn", "isReceiveAtHome": True,
              "isRegisterCard": bool(card), "isRegisterCardVirtual": True,
-             "receiveAtHomeDetail": "Số 39 Hàm Nghi", "receiveAtHomeDistrict": "Quận 1",
+             "receiveAtHomeDetail": 'Số 39 <b>Hàm Nghi</b> & "tầng 5"', "receiveAtHomeDistrict": "Quận 1",
              "receiveAtHomeDistrictCode": "760", "receiveAtHomeProvince": "Thành phố Hồ Chí Minh",
              "receiveAtHomeProvinceCode": "79", "receiveAtHomeWards": "Phường Bến Nghé",
              "receiveAtHomeWardsCode": "26740", "receiveCardBranchCode": "KLV079",
@@ -208,6 +208,8 @@ def walk(sandbox):
         form2["receiveCardBranch" + key] = ""
     _, submitted42 = sandbox.call("POST", API + "stepFourSubmit", form2, token)
     save("envelope", "submitted-4-2", submitted42)
+    _, after42 = sandbox.call("GET", API + "leadInfo", token=token)
+    save("lead_info", "after-4-2", after42)
     _, final_otp = sandbox.call("POST", API + "registerOTP", {}, token)
     save("step_one", "register-final-otp", final_otp)
     _, wrong = sandbox.call("POST", "/" + API + "confirmOTP",
