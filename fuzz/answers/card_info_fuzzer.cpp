@@ -1,0 +1,4 @@
+#include "ekyc/apis/models/response/card_info_response_model.h"
+#include "fuzz/answer_fuzzer.h"
+
+EKYC_ANSWER_FUZZER(ekyc::CardInfoResponseModel)
