@@ -22,6 +22,8 @@ void registerScreens(Navigator &navigator)
     }
     navigator.registerScreen(QStringLiteral("EKycStepFourPointOne"),
                              QUrl(QStringLiteral("qrc:/EKyc/StepFour/EKycStepFourPointOne.qml")));
+    navigator.registerScreen(QStringLiteral("EKycStepFourPointTwo"),
+                             QUrl(QStringLiteral("qrc:/EKyc/StepFour/EKycStepFourPointTwo.qml")));
     navigator.registerScreen(
         QStringLiteral("EKycSearchableList"),
         QUrl(QStringLiteral("qrc:/EKyc/StepFour/Components/ChooseAddress/EKycSearchableList.qml")));

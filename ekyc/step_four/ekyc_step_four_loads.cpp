@@ -245,6 +245,10 @@ void EKycStepFourNotifier::setCards(QList<EKycCard> cards)
 {
     m_cards = std::move(cards);
     m_cardsForQml = recordsToVariant(m_cards);
+    m_cardModels = EKycCardModel::fromCards(m_cards);
+    m_cardModelsForQml.clear();
+    for (const EKycCardModel &model : m_cardModels)
+        m_cardModelsForQml.append(model.toMap());
 }
 
 void EKycStepFourNotifier::getListCards()
