@@ -371,6 +371,7 @@ Page {
             }
 
             EKycStepFourTitleWithPerson {
+                objectName: "stepFourTwoReferralTitle"
                 width: parent.width
             }
 

@@ -23,6 +23,7 @@ Item {
 
     Image {
         id: image
+        objectName: picture.objectName + "Image"
         anchors.fill: parent
         source: picture.source
         fillMode: Image.PreserveAspectFit
