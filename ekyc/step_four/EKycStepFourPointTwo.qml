@@ -73,13 +73,15 @@ Page {
         function onDue() { EKycStepFourNotifier.getDAO() }
     }
 
-    // The fields and choice rows show the state again at every redraw, as fresh ones would.
+    // The fields and choice rows show the state again at every redraw, as fresh ones would. The
+    // form is read from the state itself: the screen's own copy may not have followed yet.
     Connections {
         target: EKycStepFourNotifier
         function onChanged() {
-            userName.rebuild(screen.form.userNameRegisterOrin || "",
-                             EKycStepFourNotifier.errUserName)
-            email.rebuild(screen.form.email || "", EKycStepFourNotifier.errEmail)
+            const form = screen.started && EKycStepFourNotifier.isLeadInfo42Loaded
+                       ? EKycStepFourNotifier.fourPointTwoRequestModel : {}
+            userName.rebuild(form.userNameRegisterOrin || "", EKycStepFourNotifier.errUserName)
+            email.rebuild(form.email || "", EKycStepFourNotifier.errEmail)
             referral.rebuild(EKycStepFourNotifier.daoNumber, "")
             cardButtons.rebuild()
             if (cardArea.item && cardArea.item.reselect)

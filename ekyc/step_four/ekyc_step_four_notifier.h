@@ -8,7 +8,6 @@
 #include "ekyc/apis/models/response/province_response_model.h"
 #include "ekyc/components/ekyc_drop_down_button_model.h"
 #include "ekyc/step_four/components/checked_buttons/ekyc_checked_button_model.h"
-#include "ekyc/step_four/ekyc_card_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -182,7 +181,6 @@ public:
     static QList<EKycCheckedButtonModel> deliveryButtons();
     /// "SQM" and "SQS", in the drop-down's order.
     static QList<EKycDropDownButtonModel> securityQuestions();
-    const QList<EKycCardModel> &cardModels() const { return m_cardModels; }
 
     Q_INVOKABLE void setReceiveCardAt(int place);
     Q_INVOKABLE void setOpenPrimeCard(int answer);
@@ -355,7 +353,6 @@ private:
     QVariantList m_provinceInfosForQml;
     QVariantList m_provinceInfosHasBrannchForQml;
     QVariantList m_cardsForQml;
-    QList<EKycCardModel> m_cardModels;
     QVariantList m_cardModelsForQml;
     Clock *m_debounceClock = nullptr;
     /// Counts referral lookups, so only the latest one's answer is shown.

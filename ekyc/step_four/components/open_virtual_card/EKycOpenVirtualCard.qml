@@ -15,19 +15,23 @@ Column {
     // Gives the controls names of their own.
     property string namePrefix: objectName
     readonly property var form: EKycStepFourNotifier.fourPointTwoRequestModel
-    // "SQS" is the second question; "SQM" and anything unknown show the first (an unknown code
-    // stays stored until the customer picks).
-    readonly property int questionIndex: form.secretQuestion === "SQS" ? 1 : 0
-    property int selectedQuestion: questionIndex
+    property int selectedQuestion: questionIndex(form)
 
     spacing: 12
 
-    // Shows the state again as a freshly made block would.
+    // "SQS" is the second question; "SQM" and anything unknown show the first (an unknown code
+    // stays stored until the customer picks).
+    function questionIndex(stored) {
+        return stored.secretQuestion === "SQS" ? 1 : 0
+    }
+
+    // Shows the state again as a freshly made block would, read from the state itself.
     function rebuild() {
-        selectedQuestion = questionIndex
+        const stored = EKycStepFourNotifier.fourPointTwoRequestModel
+        selectedQuestion = questionIndex(stored)
         answerButtons.rebuild()
         if (answer.item)
-            answer.item.rebuild(form.answerQuestion || "", "")
+            answer.item.rebuild(stored.answerQuestion || "", "")
     }
 
     EKycMediumText {
