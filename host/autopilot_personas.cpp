@@ -144,20 +144,105 @@ struct Address
     QString province, provinceSearch, district, ward, wardSearch, street;
 };
 
-void pick(AutopilotCustomer &c, const QString &chooser, const QString &code,
-          const QString &search = {})
+/// Opens a chooser's list on `screen`, searches it when told and picks the entry `code`.
+void pickOn(AutopilotCustomer &c, const QString &screen, const QString &chooser,
+            const QString &code, const QString &search = {})
 {
     c.tap(chooser + QStringLiteral("Box"));
     c.expectScreen(QStringLiteral("EKycSearchableList"));
     if (!search.isEmpty())
         c.typeInto(QStringLiteral("searchableListSearch"), search);
     c.tap(QStringLiteral("searchableListRow_") + code);
-    c.expectScreen(QStringLiteral("EKycStepFourPointOne"));
+    c.expectScreen(screen);
+}
+
+void pick(AutopilotCustomer &c, const QString &chooser, const QString &code,
+          const QString &search = {})
+{
+    pickOn(c, QStringLiteral("EKycStepFourPointOne"), chooser, code, search);
+}
+
+/// What a customer chooses on 4.2. Every one gives his e-mail and the branch for transactions
+/// (Kelvora Sài Gòn, picked through the lists).
+struct Services
+{
+    enum class Card
+    {
+        AtAddress,
+        AtBranch,
+        None
+    };
+    Card card = Card::AtAddress;
+    /// The offered card he picks.
+    int cardIndex = 0;
+    bool virtualCard = false;
+    /// The school question instead of the mother's name.
+    bool schoolQuestion = false;
+    /// The referral code he types and the staff name it must show ("": none typed).
+    QString staffCode;
+    QString staffName;
+};
+
+void pickBranch(AutopilotCustomer &c)
+{
+    const QString screen = QStringLiteral("EKycStepFourPointTwo");
+    pickOn(c, screen, QStringLiteral("stepFourTwoBranchProvince"), QStringLiteral("79"),
+           QStringLiteral("ho chi minh"));
+    pickOn(c, screen, QStringLiteral("stepFourTwoBranchDistrict"), QStringLiteral("760"));
+    pickOn(c, screen, QStringLiteral("stepFourTwoBranchBranch"), QStringLiteral("KLV079"));
+}
+
+/// The services of 4.2 as `services` says, submitted; the terms confirmation comes next.
+void passPointTwo(AutopilotCustomer &c, const Services &services)
+{
+    c.expectScreen(QStringLiteral("EKycStepFourPointTwo"));
+    c.expectShown(QStringLiteral("stepFourTwoBranchProvince"));
+    c.shot(QStringLiteral("step-four-two"));
+    c.typeInto(QStringLiteral("stepFourTwoEmail"), QStringLiteral("khachhang.moi@kelvora.vn"));
+    if (services.card == Services::Card::None) {
+        c.tap(QStringLiteral("stepFourTwoCardQuestion_false"));
+    } else {
+        c.tap(QStringLiteral("stepFourTwoCardQuestion_true"));
+        // The first card is preselected only when the cards came after the lead data.
+        const QString card = QStringLiteral("stepFourTwoCard_%1").arg(services.cardIndex);
+        c.tap(card);
+        c.expectPicture(card + QStringLiteral("PictureImage"));
+        c.shot(QStringLiteral("step-four-two-card"));
+        c.tap(services.virtualCard ? QStringLiteral("stepFourTwoVirtualCardAnswer_true")
+                                   : QStringLiteral("stepFourTwoVirtualCardAnswer_false"));
+        if (services.schoolQuestion) {
+            c.tap(QStringLiteral("stepFourTwoVirtualCardQuestion"));
+            c.tap(QStringLiteral("Tên trường tiểu học của chủ thẻ"));
+            c.expectNoPopup();
+        }
+        c.typeInto(QStringLiteral("stepFourTwoVirtualCardSecurityAnswer"),
+                   QStringLiteral("Kim Dong"));
+        if (services.card == Services::Card::AtBranch) {
+            c.tap(QStringLiteral("stepFourTwoDelivery_branch"));
+        } else {
+            // Delivered where he lives, as 4.1 left it.
+            c.expectShown(QStringLiteral("stepFourTwoDeliveryAddressProvince"));
+            c.scrollTo(QStringLiteral("stepFourTwoDeliveryAddressProvince"));
+            c.shot(QStringLiteral("step-four-two-delivery-address"));
+        }
+    }
+    pickBranch(c);
+    if (!services.staffCode.isEmpty()) {
+        c.typeInto(QStringLiteral("stepFourTwoReferral"), services.staffCode);
+        // A tap beside the field ends the typing; the lookup follows.
+        c.tap(QStringLiteral("stepFourTwoReferralTitle"));
+        c.expectText(QStringLiteral("stepFourTwoStaffName"), services.staffName);
+        c.scrollTo(QStringLiteral("stepFourTwoStaffName"));
+    }
+    c.shot(QStringLiteral("step-four-two-filled"));
+    c.tap(QStringLiteral("stepFourTwoContinue"));
+    scriptEndsAt(c, QStringLiteral("EKycStepFourConfirm"));
 }
 
 /// Additional information (4.1) as the lead already holds it, the current address being the
 /// permanent one, or `movedTo` chosen through the lists instead.
-void passPointOne(AutopilotCustomer &c, const std::optional<Address> &movedTo)
+void passPointOne(AutopilotCustomer &c, const std::optional<Address> &movedTo,
+                  const Services &services)
 {
     c.expectScreen(QStringLiteral("EKycStepFourPointOne"));
     c.expectShown(QStringLiteral("stepFourOnePermanentProvince"));
@@ -174,7 +259,7 @@ void passPointOne(AutopilotCustomer &c, const std::optional<Address> &movedTo)
         c.shot(QStringLiteral("step-four-one-current-address"));
     }
     c.tap(QStringLiteral("stepFourOneContinue"));
-    scriptEndsAt(c, QStringLiteral("EKycStepFourPointTwo"));
+    passPointTwo(c, services);
 }
 
 /// The liveness screen: a covered face first, which keeps the record button disabled, then the
@@ -237,13 +322,14 @@ void passCards(AutopilotCustomer &c, const Card &card)
     c.tap(QStringLiteral("livenessInstructionStart"));
 }
 
-/// Step three to its end and step 4.1.
-void passStepThreeAndPointOne(AutopilotCustomer &c, const Card &card,
-                              const std::optional<Address> &movedTo = std::nullopt)
+/// Step three to its end and step four as far as this build goes.
+void passStepThreeAndFour(AutopilotCustomer &c, const Card &card,
+                          const std::optional<Address> &movedTo = std::nullopt,
+                          const Services &services = {})
 {
     passCards(c, card);
     passLiveness(c);
-    passPointOne(c, movedTo);
+    passPointOne(c, movedTo, services);
 }
 
 void newPhonePersona(AutopilotCustomer &c)
@@ -252,7 +338,7 @@ void newPhonePersona(AutopilotCustomer &c)
     register_(c, phone, newIdNumber());
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
-    passStepThreeAndPointOne(c, chipCard);
+    passStepThreeAndFour(c, chipCard);
 }
 
 void newSpecialPersona(AutopilotCustomer &c)
@@ -269,7 +355,7 @@ void newSpecialPersona(AutopilotCustomer &c)
     c.expectNoPopup();
     searchTail(c);
     c.tap(QStringLiteral("Chọn số tài khoản ") + firstPaidNumber(c));
-    passStepThreeAndPointOne(c, chipCard);
+    passStepThreeAndFour(c, chipCard);
 }
 
 void newDeclinePersona(AutopilotCustomer &c)
@@ -281,7 +367,7 @@ void newDeclinePersona(AutopilotCustomer &c)
     c.shot(QStringLiteral("step-two"));
     searchTail(c);
     c.tap(QStringLiteral("Tôi không muốn sử dụng số đẹp"));
-    passStepThreeAndPointOne(c, chipCard);
+    passStepThreeAndFour(c, chipCard);
 }
 
 void lead02Persona(AutopilotCustomer &c)
@@ -304,7 +390,7 @@ void lead02Persona(AutopilotCustomer &c)
     c.tap(QStringLiteral("Sử dụng SĐT mới"));
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
-    passStepThreeAndPointOne(c, chipCard);
+    passStepThreeAndFour(c, chipCard);
 }
 
 void otpRetryPersona(AutopilotCustomer &c)
@@ -332,7 +418,7 @@ void otpRetryPersona(AutopilotCustomer &c)
     c.shot(QStringLiteral("otp-filled"));
     c.tap(QStringLiteral("otpContinue"));
     choosePhoneAsAccount(c);
-    passStepThreeAndPointOne(c, chipCard);
+    passStepThreeAndFour(c, chipCard);
 }
 
 void returningPersona(AutopilotCustomer &c)
@@ -357,7 +443,7 @@ void returningPersona(AutopilotCustomer &c)
     const int sent = c.otpCount(phone);
     c.tap(QStringLiteral("stepOneSubmit"));
     confirmCode(c, phone, sent);
-    passStepThreeAndPointOne(c, chipCard);
+    passStepThreeAndFour(c, chipCard);
 }
 
 void livenessFailPersona(AutopilotCustomer &c)
@@ -398,11 +484,49 @@ void oldIdPersona(AutopilotCustomer &c)
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
     // He lives elsewhere than on his card: Bến Nghé, Quận 1, Hồ Chí Minh.
-    passStepThreeAndPointOne(c, oldCard,
-                             Address{QStringLiteral("79"), QStringLiteral("ho chi minh"),
-                                     QStringLiteral("760"), QStringLiteral("26740"),
-                                     QStringLiteral("ben nghe"),
-                                     QStringLiteral("So 5 Nguyen Hue")});
+    passStepThreeAndFour(c, oldCard,
+                         Address{QStringLiteral("79"), QStringLiteral("ho chi minh"),
+                                 QStringLiteral("760"), QStringLiteral("26740"),
+                                 QStringLiteral("ben nghe"), QStringLiteral("So 5 Nguyen Hue")});
+}
+
+/// A new customer who takes the phone number as his account and chooses these services.
+void newCustomerChoosing(AutopilotCustomer &c, const Services &services)
+{
+    const QString phone = newPhone();
+    register_(c, phone, newIdNumber());
+    confirmCode(c, phone);
+    choosePhoneAsAccount(c);
+    passStepThreeAndFour(c, chipCard, std::nullopt, services);
+}
+
+void cardHomePersona(AutopilotCustomer &c)
+{
+    newCustomerChoosing(c, {Services::Card::AtAddress, 1});
+}
+
+void cardBranchPersona(AutopilotCustomer &c)
+{
+    newCustomerChoosing(c, {Services::Card::AtBranch, 0});
+}
+
+void noCardPersona(AutopilotCustomer &c)
+{
+    newCustomerChoosing(c, {Services::Card::None});
+}
+
+void virtualCardPersona(AutopilotCustomer &c)
+{
+    newCustomerChoosing(c, {Services::Card::AtAddress, 2, true, true});
+}
+
+void staffReferralPersona(AutopilotCustomer &c)
+{
+    Services services;
+    services.card = Services::Card::None;
+    services.staffCode = QStringLiteral("31208");
+    services.staffName = QStringLiteral("Trần Quốc Bảo");
+    newCustomerChoosing(c, services);
 }
 
 const AutopilotPersona personas[] = {
@@ -414,6 +538,11 @@ const AutopilotPersona personas[] = {
     {QStringLiteral("returning"), returningPersona},
     {QStringLiteral("old-id"), oldIdPersona},
     {QStringLiteral("liveness-fail"), livenessFailPersona},
+    {QStringLiteral("card-home"), cardHomePersona},
+    {QStringLiteral("card-branch"), cardBranchPersona},
+    {QStringLiteral("no-card"), noCardPersona},
+    {QStringLiteral("virtual-card"), virtualCardPersona},
+    {QStringLiteral("staff-referral"), staffReferralPersona},
 };
 
 } // namespace

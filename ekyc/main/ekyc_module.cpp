@@ -46,6 +46,9 @@ Q_IMPORT_QML_PLUGIN(EKyc_StepFour_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_CheckedButtonsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_ChooseAddressPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_SuccessPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_SingleCardPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_MultipleCardsPlugin)
+Q_IMPORT_QML_PLUGIN(EKyc_StepFour_Components_OpenVirtualCardPlugin)
 
 namespace ekyc {
 

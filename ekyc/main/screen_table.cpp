@@ -22,6 +22,8 @@ void registerScreens(Navigator &navigator)
     }
     navigator.registerScreen(QStringLiteral("EKycStepFourPointOne"),
                              QUrl(QStringLiteral("qrc:/EKyc/StepFour/EKycStepFourPointOne.qml")));
+    navigator.registerScreen(QStringLiteral("EKycStepFourPointTwo"),
+                             QUrl(QStringLiteral("qrc:/EKyc/StepFour/EKycStepFourPointTwo.qml")));
     for (const char *screen : {"EKycStepFourConfirm", "EKycContract"}) {
         navigator.registerScreen(
             QString::fromLatin1(screen),

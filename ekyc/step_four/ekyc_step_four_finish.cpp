@@ -12,11 +12,6 @@
 
 namespace ekyc {
 
-QString EKycStepFourNotifier::backendUrl() const
-{
-    return ApiHelper(m_services).getUrl();
-}
-
 QString EKycStepFourNotifier::contractUrl() const
 {
     // A token is URL-safe as issued; encoding it anyway keeps a stray "&" or "#" in a stored

@@ -6,6 +6,7 @@
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
 #include "ekyc/platform/services.h"
+#include "ekyc/step_four/ekyc_card_model.h"
 #include "ekyc/step_four/ekyc_step_four_notifier.h"
 #include "ekyc/step_four/json_variant.h"
 
@@ -245,6 +246,9 @@ void EKycStepFourNotifier::setCards(QList<EKycCard> cards)
 {
     m_cards = std::move(cards);
     m_cardsForQml = recordsToVariant(m_cards);
+    m_cardModelsForQml.clear();
+    for (const EKycCardModel &model : EKycCardModel::fromCards(m_cards))
+        m_cardModelsForQml.append(model.toMap());
 }
 
 void EKycStepFourNotifier::getListCards()

@@ -1,5 +1,6 @@
 #include "ekyc/step_four/ekyc_step_four_notifier.h"
 
+#include "ekyc/apis/api_helper.h"
 #include "ekyc/apis/step_four_api.h"
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
@@ -9,6 +10,8 @@
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
+#include "ekyc/step_four/ekyc_debounced_call.h"
+#include "ekyc/step_four/fee_text.h"
 #include "ekyc/step_four/json_variant.h"
 
 #include <QPointer>
@@ -75,6 +78,16 @@ template <typename T> QVariantList mapped(const QList<T> &items)
     list.reserve(items.size());
     for (const T &item : items)
         list.append(item.toMap());
+    return list;
+}
+
+QVariantList dropDownItems(const QList<EKycDropDownButtonModel> &items)
+{
+    QVariantList list;
+    for (const EKycDropDownButtonModel &item : items)
+        list.append(QVariantMap{{QStringLiteral("id"), item.id},
+                                {QStringLiteral("label"), item.label},
+                                {QStringLiteral("value"), item.value}});
     return list;
 }
 
@@ -147,6 +160,39 @@ QList<EKycDropDownButtonModel> EKycStepFourNotifier::usesItems()
     return items;
 }
 
+QList<EKycCheckedButtonModel> EKycStepFourNotifier::cardQuestionButtons()
+{
+    return {{0, QStringLiteral("Có"), QStringLiteral("true")},
+            {1, QStringLiteral("Không"), QStringLiteral("false")}};
+}
+
+QList<EKycCheckedButtonModel> EKycStepFourNotifier::deliveryButtons()
+{
+    return {{0, QStringLiteral("Tại địa chỉ hiện tại"), QStringLiteral("current_address")},
+            {1, QStringLiteral("Tại chi nhánh"), QStringLiteral("branch")}};
+}
+
+QList<EKycDropDownButtonModel> EKycStepFourNotifier::securityQuestions()
+{
+    return {{0, QStringLiteral("Họ và tên mẹ chủ thẻ"), QStringLiteral("SQM")},
+            {1, QStringLiteral("Tên trường tiểu học của chủ thẻ"), QStringLiteral("SQS")}};
+}
+
+QVariantList EKycStepFourNotifier::cardQuestionButtonsForQml()
+{
+    return mapped(cardQuestionButtons());
+}
+
+QVariantList EKycStepFourNotifier::deliveryButtonsForQml()
+{
+    return mapped(deliveryButtons());
+}
+
+QVariantList EKycStepFourNotifier::securityQuestionsForQml()
+{
+    return dropDownItems(securityQuestions());
+}
+
 QVariantList EKycStepFourNotifier::genderButtonsForQml()
 {
     return mapped(genderButtons());
@@ -159,12 +205,7 @@ QVariantList EKycStepFourNotifier::usCitizenButtonsForQml()
 
 QVariantList EKycStepFourNotifier::usesItemsForQml()
 {
-    QVariantList list;
-    for (const EKycDropDownButtonModel &item : usesItems())
-        list.append(QVariantMap{{QStringLiteral("id"), item.id},
-                                {QStringLiteral("label"), item.label},
-                                {QStringLiteral("value"), item.value}});
-    return list;
+    return dropDownItems(usesItems());
 }
 
 void EKycStepFourNotifier::setReceiveCardAt(int place)
@@ -348,6 +389,48 @@ void EKycStepFourNotifier::setFourPointOneAddressPick(const QString &address, co
         setFourPointOneField(address + levels[below], QString());
         setLeadInfo41Field(address + levels[below] + QStringLiteral("Code"), QString());
     }
+}
+
+void EKycStepFourNotifier::setFourPointTwoDeliveryPick(const QString &level, const QString &code,
+                                                       const QString &name)
+{
+    // The ward's keys are spelt "Wards".
+    static const QStringList levels = {QStringLiteral("Province"), QStringLiteral("District"),
+                                       QStringLiteral("Wards")};
+    const QString key = level == u"Ward" ? QStringLiteral("Wards") : level;
+    const qsizetype depth = levels.indexOf(key);
+    if (!m_fourPointTwoRequestModel || depth < 0) {
+        Log(QStringLiteral("step four: delivery pick %1 not stored").arg(level));
+        return;
+    }
+    const QString prefix = QStringLiteral("receiveAtHome");
+    const QString codeKey = prefix + key + QStringLiteral("Code");
+    const bool differs = fourPointTwoRequestModelForQml().value(codeKey).toString() != code;
+    setFourPointTwoField(codeKey, code);
+    setFourPointTwoField(prefix + key, name);
+    if (!differs)
+        return;
+    for (qsizetype below = depth + 1; below < levels.size(); ++below) {
+        setFourPointTwoField(prefix + levels[below] + QStringLiteral("Code"), QString());
+        setFourPointTwoField(prefix + levels[below], QString());
+    }
+}
+
+QString EKycStepFourNotifier::baseUrl() const
+{
+    return ApiHelper(m_services).getUrl();
+}
+
+QString EKycStepFourNotifier::formatFee(const QString &amount, const QString &currency)
+{
+    return feeText(amount, currency);
+}
+
+QObject *EKycStepFourNotifier::createReferralDebouncer(QObject *screen)
+{
+    // Parented, so the script engine never collects it while the screen lives.
+    return new EKycDebouncedCall(referralDebounceMs,
+                                 m_debounceClock ? *m_debounceClock : m_services.clock, screen);
 }
 
 bool EKycStepFourNotifier::ignoredAfterLeaving(const ScreenGuard &screen, const char *what)

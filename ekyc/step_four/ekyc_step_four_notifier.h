@@ -19,6 +19,7 @@
 
 namespace ekyc {
 
+class Clock;
 class ScreenGuard;
 struct Services;
 class StateRegistry;
@@ -90,6 +91,12 @@ class EKycStepFourNotifier : public QObject
     Q_PROPERTY(QVariantList genderButtons READ genderButtonsForQml NOTIFY changed)
     Q_PROPERTY(QVariantList usCitizenButtons READ usCitizenButtonsForQml NOTIFY changed)
     Q_PROPERTY(QVariantList usesItems READ usesItemsForQml NOTIFY changed)
+    /// The 4.2 screen's fixed choices: the card question, the delivery place, the security
+    /// questions; and the offered cards as the card controls show them.
+    Q_PROPERTY(QVariantList cardQuestionButtons READ cardQuestionButtonsForQml NOTIFY changed)
+    Q_PROPERTY(QVariantList deliveryButtons READ deliveryButtonsForQml NOTIFY changed)
+    Q_PROPERTY(QVariantList securityQuestions READ securityQuestionsForQml NOTIFY changed)
+    Q_PROPERTY(QVariantList cardModels READ cardModelsForQml NOTIFY changed)
 public:
     /// Purposes of the account, by `selectedUsesIndex`.
     static constexpr const char *usesCodes[] = {"OTHER", "SALARY", "NATIONAL_PAYMENT",
@@ -97,6 +104,8 @@ public:
     /// The digital channel's own staff code: such a lead's introducer is the referral code.
     static constexpr auto digitalStaffCode = "19655";
     static constexpr auto cardChoiceDialogKey = "alert_dialog_choose_card";
+    /// The referral lookup starts this long after the field last lost the focus.
+    static constexpr int referralDebounceMs = 700;
 
     EKycStepFourNotifier(const Services &services, StateRegistry &registry,
                          QObject *parent = nullptr);
@@ -168,6 +177,10 @@ public:
     static QList<EKycCheckedButtonModel> usCitizenButtons();
     /// The purposes in `selectedUsesIndex` order, each with its code as value.
     static QList<EKycDropDownButtonModel> usesItems();
+    static QList<EKycCheckedButtonModel> cardQuestionButtons();
+    static QList<EKycCheckedButtonModel> deliveryButtons();
+    /// "SQM" and "SQS", in the drop-down's order.
+    static QList<EKycDropDownButtonModel> securityQuestions();
 
     Q_INVOKABLE void setReceiveCardAt(int place);
     Q_INVOKABLE void setOpenPrimeCard(int answer);
@@ -221,6 +234,21 @@ public:
     Q_INVOKABLE void submitFourPointOne();
     QCoro::Task<> submitFourPointOneTask();
 
+    /// A pick in the 4.2 delivery-address chooser, silent: `level` is "Province", "District" or
+    /// "Ward". A different province clears the district and ward stored under it, a different
+    /// district the ward, so the form never sends a district or ward of another province than
+    /// the one shown.
+    Q_INVOKABLE void setFourPointTwoDeliveryPick(const QString &level, const QString &code,
+                                                 const QString &name);
+    /// The backend's base URL: card pictures are fetched from it, the tutorial is served there.
+    Q_INVOKABLE QString baseUrl() const;
+    /// The fee line of 4.2 for the lead's amount and currency.
+    Q_INVOKABLE static QString formatFee(const QString &amount, const QString &currency);
+    /// The 4.2 screen's referral-lookup debouncer, owned by `screen` and gone with it.
+    Q_INVOKABLE QObject *createReferralDebouncer(QObject *screen);
+    /// Debouncers created from now on run on `clock` (tests); null restores the module's clock.
+    void setDebounceClock(Clock *clock) { m_debounceClock = clock; }
+
     /// Loads lead data 4.2 and both province lists, and builds the 4.2 form.
     Q_INVOKABLE void loadLeadInfo42();
     QCoro::Task<> loadLeadInfo42Task();
@@ -249,8 +277,6 @@ public:
                                          const QString &transactionId);
     QCoro::Task<> logEventEkycSuccessTask(QString accountNumber, QString transactionId);
 
-    /// The backend's base address, for the pages it serves itself (the tutorial).
-    Q_INVOKABLE QString backendUrl() const;
     /// The customer's contract page: the access token in the query names his lead to the
     /// backend, so the address is handed to the web view only and never written to the log.
     Q_INVOKABLE QString contractUrl() const;
@@ -275,6 +301,10 @@ private:
     static QVariantList genderButtonsForQml();
     static QVariantList usCitizenButtonsForQml();
     static QVariantList usesItemsForQml();
+    static QVariantList cardQuestionButtonsForQml();
+    static QVariantList deliveryButtonsForQml();
+    static QVariantList securityQuestionsForQml();
+    const QVariantList &cardModelsForQml() const { return m_cardModelsForQml; }
 
     /// Both province lists, the one without branch filter first; fails like the API does.
     QCoro::Task<> loadProvinces();
@@ -330,6 +360,8 @@ private:
     QVariantList m_provinceInfosForQml;
     QVariantList m_provinceInfosHasBrannchForQml;
     QVariantList m_cardsForQml;
+    QVariantList m_cardModelsForQml;
+    Clock *m_debounceClock = nullptr;
     /// Counts referral lookups, so only the latest one's answer is shown.
     quint64 m_daoLookups = 0;
 };

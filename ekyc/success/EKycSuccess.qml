@@ -35,7 +35,7 @@ Page {
     }
 
     function loadBaseUrl() {
-        baseUrl = EKycStepFourNotifier.backendUrl()
+        baseUrl = EKycStepFourNotifier.baseUrl()
         baseUrlKnown = true
     }
 

@@ -4,12 +4,16 @@ recording proxy, and checks what the host and the backend saw.
 
 - every persona ends where this build ends (stopped at the first screen not built, exit 3), or
   where its story ends inside the build (liveness-fail: the too-many-attempts dialog's way out
-  to step one, "success", exit 0);
+  to step one, "success", exit 0); the runs go on in parallel (EKYC_E2E_JOBS at once, at most
+  4 by default), each through a recording proxy of its own;
 - for new-special, otp-retry and old-id: the screens passed, the host's events (names and
   details, in order) and the backend requests (method and path, in order; the sandbox-only
   outbox reads aside) are the expected ones, a code was read from the outbox after the latest
   code was sent and before each confirmation, and both card photographs and the liveness video
   went up as one file part each (JPEG, JPEG, MP4) under the upload header set;
+- every customer who reaches 4.2 submits it once, and the services personas' submissions carry
+  their choices on the wire (a card delivered at the address, at a branch, no card, a virtual
+  card with the school question, a staff code), with the e-mail in "emailRegisterOrin";
 - each screenshot named on a screen line exists, and no card photograph or liveness video is
   left in the run's temporary folder;
 - a backend that refuses the registration (every path unknown) ends the run "failed" at once,
@@ -18,6 +22,7 @@ recording proxy, and checks what the host and the backend saw.
     check_autopilot.py EKYC_SANDBOX EKYC_HOST WORKDIR
 """
 
+import concurrent.futures
 import json
 import os
 import shutil
@@ -27,7 +32,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from recording_proxy import RecordingProxy  # noqa: E402
 
-END_OF_BUILD = "EKycStepFourPointTwo"
+END_OF_BUILD = "EKycStepFourConfirm"
 STOPPED = 3
 FAILED = 1
 
@@ -41,9 +46,17 @@ LIVENESS = ("POST", "/user-api/lead-auth/private/api/pid/liveness")
 LEAD_41 = ("GET", "/user-api/lead-auth/private/api/get-lead")
 PROVINCES = ("GET", "/user-api/static/province/find-all")
 INFO_41 = ("POST", "/user-api/lead-auth/private/api/additional/information")
+LEAD_42 = ("GET", "/user-api/lead-auth/private/api/leadInfo")
+CARDS = ("GET", "/user-api/lead-auth/private/api/cardInfo")
+STAFF = ("GET", "/user-api/lead-auth/private/api/daoInfo")
+INFO_42 = ("POST", "/user-api/lead-auth/private/api/stepFourSubmit")
+CARD_PICTURE = ("GET", "/user-api/lead-auth/public/api/card/images")
 # After step two: both card sides, the video, then 4.1's lead data, its two address lists and
 # its submission.
 STEP_THREE_AND_41_REQUESTS = [FRONT, BACK, LIVENESS, LEAD_41, PROVINCES, PROVINCES, INFO_41]
+# 4.2 asks for its lead data and the cards at once, so they may come in either order; its two
+# address lists follow the lead data; then the submission.
+POINT_TWO_LOADS = [LEAD_42, CARDS, PROVINCES, PROVINCES]
 OUTBOX = ("GET", "/sandbox/outbox")
 
 
@@ -57,6 +70,8 @@ STEP_THREE_SCREENS = ["EKycStepThree", "EKycStepThreeFrontCamera", "EKycStepThre
                       "EKycStepFourPointOne"]
 # A customer who lives elsewhere than on his card picks the province, district and ward.
 MOVED_SCREENS = ["EKycSearchableList", "EKycStepFourPointOne"] * 3
+# On 4.2 every customer picks the branch for transactions: province, district and branch.
+POINT_TWO_SCREENS = ["EKycStepFourPointTwo"] + ["EKycSearchableList", "EKycStepFourPointTwo"] * 3
 # The refused scenes show their messages without an event; the accepted front is the start.
 STEP_THREE_EVENTS = [
     ("reg_ekyc_gttt_start", details()),
@@ -67,6 +82,16 @@ STEP_THREE_EVENTS = [
     ("REGISTER_eKYC_VIDEO", details()),
     ("REGISTER_eKYC_INFORMATION_CONFIRM", details(("gender", "Male"))),
 ]
+
+
+def services_events(card):
+    answer = "Yes" if card else "No"
+    return [("REGISTER_eKYC_VAS", details(("card_active", answer))),
+            ("REGISTER_eKYC_VAS_INSIDER", details(("IDC_issue", answer)))]
+
+
+# Unless told otherwise a customer takes the offered card, delivered where he lives.
+STEP_FOUR_EVENTS = STEP_THREE_EVENTS + services_events(True)
 PHONE_AS_ACCOUNT_EVENTS = [
     ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
     ("REGISTER_eKYC_OTP", details()),
@@ -78,7 +103,7 @@ PHONE_AS_ACCOUNT_EVENTS = [
 
 EXPECTED = {
     "new-special": {
-        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS,
+        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + POINT_TWO_SCREENS,
         "events": [
             ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
             ("REGISTER_eKYC_OTP", details()),
@@ -87,22 +112,49 @@ EXPECTED = {
             ("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ",
              details(("account_type", "esodep"), ("account_length", "3-6"))),
             ("REGISTER_ESODEP_CHOOSE_ACCOUNT", details(("luckyaccount_paid", "yes"))),
-        ] + STEP_THREE_EVENTS,
+        ] + STEP_FOUR_EVENTS,
         "requests": [REGISTER, CONFIRM, SEARCH, SELECT] + STEP_THREE_AND_41_REQUESTS,
     },
     "otp-retry": {
-        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS,
-        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_THREE_EVENTS,
+        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + POINT_TWO_SCREENS,
+        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_FOUR_EVENTS,
         # The refused code, the resend (a second registration), then the right code.
         "requests": [REGISTER, CONFIRM, REGISTER, CONFIRM, SELECT] + STEP_THREE_AND_41_REQUESTS,
     },
     "old-id": {
-        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + MOVED_SCREENS,
-        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_THREE_EVENTS,
+        "screens": (["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + MOVED_SCREENS
+                    + POINT_TWO_SCREENS),
+        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_FOUR_EVENTS,
         "requests": [REGISTER, CONFIRM, SELECT] + STEP_THREE_AND_41_REQUESTS,
     },
 }
 OTHERS = ["new-phone", "new-decline", "lead02", "returning"]
+
+# The services personas: what their 4.2 submission carries (every one also gives his e-mail and
+# Kelvora Sài Gòn as the branch for transactions).
+NO_CARD = {"isRegisterCard": False, "cardRegister": "", "isReceiveAtHome": False,
+           "isRegisterCardVirtual": False, "answerQuestion": "", "receiveAtHomeProvinceCode": "",
+           "receiveAtHomeDetail": ""}
+SERVICES = {
+    "card-home": {"isRegisterCard": True, "cardRegister": "KLV_DEBIT_GLOBAL", "isReceiveAtHome": True,
+                  "isRegisterCardVirtual": False, "secretQuestion": "SQM", "answerQuestion": "Kim Dong"},
+    "card-branch": {"isRegisterCard": True, "cardRegister": "KLV_DEBIT_CLASSIC",
+                    "isReceiveAtHome": False, "receiveCardBranchName": "Kelvora Sài Gòn"},
+    "no-card": NO_CARD,
+    "virtual-card": {"isRegisterCard": True, "cardRegister": "KLV_DEBIT_YOUNG", "isReceiveAtHome": True,
+                     "isRegisterCardVirtual": True, "secretQuestion": "SQS"},
+    "staff-referral": dict(NO_CARD, daoCode="31208"),
+}
+EVERY_SUBMISSION = {"email": "", "emailRegisterOrin": "khachhang.moi@kelvora.vn",
+                    "receiveCardBranchCode": "KLV079", "receiveCardBranchProvinceCode": "79",
+                    "receiveCardBranchDistrictCode": "760"}
+FORM_KEYS = ["answerQuestion", "cardRegister", "daoCode", "email", "emailRegisterOrin",
+             "isReceiveAtHome", "isRegisterCard", "isRegisterCardVirtual", "receiveAtHomeDetail",
+             "receiveAtHomeDistrict", "receiveAtHomeDistrictCode", "receiveAtHomeProvince",
+             "receiveAtHomeProvinceCode", "receiveAtHomeWards", "receiveAtHomeWardsCode",
+             "receiveCardBranchCode", "secretQuestion", "userNameRegisterOrin",
+             "receiveCardBranchAddress", "receiveCardBranchProvince", "receiveCardBranchProvinceCode",
+             "receiveCardBranchDistrict", "receiveCardBranchDistrictCode", "receiveCardBranchName"]
 # Customers whose story ends inside this build: where, with the result "success" and exit 0.
 ENDING = {"liveness-fail": "EKycStepOne"}
 
@@ -218,32 +270,82 @@ def run(host, proxy_port, persona, platform, workdir):
     return summary, events
 
 
+def check_point_two(where, seen, recorded, services):
+    """After 4.1: 4.2's loads in any order, its staff lookup when a code was typed, then one
+    submission in the form's key order, carrying the persona's choices. The card pictures come
+    whenever the image loader fetches them, as plain downloads without the module's headers."""
+    pictures = [r for r in recorded if (r["method"], r["path"].split("?")[0]) == CARD_PICTURE]
+    if any(name.lower() == "authorization" for r in pictures for name, _ in r["headers"]):
+        raise SystemExit("%s: a card picture was fetched with the bearer token" % where)
+    after = [request for request in seen[seen.index(INFO_41) + 1:] if request != CARD_PICTURE]
+    loads = POINT_TWO_LOADS + ([STAFF] if services.get("daoCode") else [])
+    if sorted(after[:-1]) != sorted(loads) or after[-1:] != [INFO_42]:
+        raise SystemExit("%s: after 4.1 the requests %s, expected %s then %s"
+                         % (where, after, loads, INFO_42))
+    body = json.loads(recorded[seen.index(INFO_42)]["body"])
+    if list(body) != FORM_KEYS:
+        raise SystemExit("%s: the 4.2 form's keys %s" % (where, list(body)))
+    wanted = dict(EVERY_SUBMISSION, **services)
+    wrong = {key: body[key] for key, value in wanted.items() if body[key] != value}
+    if wrong:
+        raise SystemExit("%s: the 4.2 form sent %s, expected %s" % (where, wrong, wanted))
+    if body["isReceiveAtHome"] and not (body["receiveAtHomeProvinceCode"] and body["receiveAtHomeDetail"]):
+        raise SystemExit("%s: a card delivered to the address without one: %s" % (where, body))
+
+
+def run_recorded(host, sandbox_port, persona, platform, workdir):
+    """One persona on one platform through a recording proxy of its own; checks what the
+    persona's expectations say."""
+    proxy = RecordingProxy("127.0.0.1", sandbox_port)
+    try:
+        summary, events = run(host, proxy.port, persona, platform, workdir)
+        recorded = proxy.take()
+    finally:
+        proxy.close()
+    seen = [(r["method"], r["path"].split("?")[0]) for r in recorded]
+    where = "%s on %s" % (persona, platform)
+    check_code_reads(where, seen)
+    requests = [request for request in seen if request not in (OUTBOX, CARD_PICTURE)]
+    if INFO_41 in requests:
+        check_point_two(where, seen, recorded, SERVICES.get(persona, {}))
+    expected = EXPECTED.get(persona)
+    if expected:
+        if summary["screens"] != expected["screens"]:
+            raise SystemExit("%s: screens %s, expected %s" % (where, summary["screens"],
+                                                              expected["screens"]))
+        if events != expected["events"]:
+            raise SystemExit("%s: events\n  %s\nexpected\n  %s" % (where, events, expected["events"]))
+        if requests[:requests.index(INFO_41) + 1] != expected["requests"]:
+            raise SystemExit("%s: requests\n  %s\nexpected\n  %s" % (where, requests,
+                                                                     expected["requests"]))
+        for request, side in ((FRONT, "front"), (BACK, "back"), (LIVENESS, "liveness")):
+            check_upload(where, recorded[seen.index(request)], side, platform)
+    if persona in SERVICES:
+        card = SERVICES[persona]["isRegisterCard"]
+        if events[-2:] != services_events(card) or summary["screens"][-len(POINT_TWO_SCREENS):] != POINT_TWO_SCREENS:
+            raise SystemExit("%s: ended with events %s and screens %s" % (where, events[-2:],
+                                                                         summary["screens"]))
+
+
 def main(sandbox, host, workdir):
     os.makedirs(workdir, exist_ok=True)
     server, port = start_sandbox(sandbox, workdir)
-    proxy = RecordingProxy("127.0.0.1", port)
+    personas = list(EXPECTED) + OTHERS + list(SERVICES) + list(ENDING)
+    # Runs that would meet in the sandbox take turns: the liveness-fail customer keeps one phone
+    # and identity number, and two new-special customers would both book the first paid number
+    # they are offered.
+    take_turns = ["new-special"] + list(ENDING)
+    jobs = [[(persona, platform)] for persona in personas if persona not in take_turns
+            for platform in ("android", "ios")]
+    jobs += [[(persona, platform) for platform in ("android", "ios")] for persona in take_turns]
+    workers = int(os.environ.get("EKYC_E2E_JOBS") or min(4, os.cpu_count() or 1))
     try:
-        for platform in ("android", "ios"):
-            for persona, expected in EXPECTED.items():
-                proxy.take()
-                summary, events = run(host, proxy.port, persona, platform, workdir)
-                recorded = proxy.take()
-                seen = [(r["method"], r["path"].split("?")[0]) for r in recorded]
-                where = "%s on %s" % (persona, platform)
-                check_code_reads(where, seen)
-                requests = [request for request in seen if request != OUTBOX]
-                if summary["screens"] != expected["screens"]:
-                    raise SystemExit("%s: screens %s, expected %s" % (where, summary["screens"],
-                                                                      expected["screens"]))
-                if events != expected["events"]:
-                    raise SystemExit("%s: events\n  %s\nexpected\n  %s" % (where, events, expected["events"]))
-                if requests != expected["requests"]:
-                    raise SystemExit("%s: requests\n  %s\nexpected\n  %s" % (where, requests,
-                                                                             expected["requests"]))
-                for request, side in ((FRONT, "front"), (BACK, "back"), (LIVENESS, "liveness")):
-                    check_upload(where, recorded[seen.index(request)], side, platform)
-            for persona in OTHERS + list(ENDING):
-                run(host, proxy.port, persona, platform, workdir)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            def runs(job):
+                for persona, platform in job:
+                    run_recorded(host, port, persona, platform, workdir)
+            for done in concurrent.futures.as_completed([pool.submit(runs, job) for job in jobs]):
+                done.result()
         returncode, lines, _ = autopilot(host, "http://127.0.0.1:%d/nowhere/" % port, "new-phone",
                                          "android", os.path.join(workdir, "refused"))
         summary = lines[-1]
@@ -251,10 +353,10 @@ def main(sandbox, host, workdir):
                 or summary["expected"] != "screen EKycOtp" or "error toast" not in summary["seen"]):
             raise SystemExit("a refused registration ended %s with exit %d" % (summary, returncode))
     finally:
-        proxy.close()
         server.terminate()
         server.wait(timeout=30)
-    print("autopilot ok: %d personas on android and ios" % (len(EXPECTED) + len(OTHERS) + len(ENDING)))
+    print("autopilot ok: %d personas on android and ios, %d at once"
+          % (len(personas), workers))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@ import QtQuick
 import EKyc.Components
 
 // A label and its value on one row: a bullet (unless told not to), the title, a red "(*)" when
-// the value is required, and the value in bold. A title with a line break grows downwards.
+// the value is required, and the value in bold. A title with a line break grows downwards; a value
+// wider than what is left of the row wraps.
 Row {
     id: row
 
@@ -49,9 +50,9 @@ Row {
 
     EKycMediumText {
         visible: row.content !== ""
+        width: row.width > 0 ? Math.min(implicitWidth, Math.max(0, row.width - x)) : implicitWidth
         text: row.content
         fontSize: 14
         fontWeight: Font.Bold
-        wrapMode: Text.NoWrap
     }
 }

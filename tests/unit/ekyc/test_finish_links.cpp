@@ -37,7 +37,7 @@ TEST_F(FinishLinksTest, ContractAddressIsTheBackendPageWithTheTokenInItsQuery)
         EXPECT_EQ(stepFour.contractUrl(),
                   server.baseUrl() + QStringLiteral("contract?token=") + QLatin1String(c.query));
     }
-    EXPECT_EQ(stepFour.backendUrl(), server.baseUrl());
+    EXPECT_EQ(stepFour.baseUrl(), server.baseUrl());
     configure({}, QStringLiteral("pilot"));
     EXPECT_TRUE(stepFour.contractUrl().startsWith(u"https://pilot.invalid/contract?token="));
 }

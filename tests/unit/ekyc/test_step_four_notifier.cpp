@@ -4,7 +4,9 @@
 // the busy states when a call fails or is answered after the customer left.
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/host_bridge/standard_method_codec.h"
+#include "ekyc/step_four/ekyc_card_model.h"
 #include "ekyc/step_four/ekyc_step_four_notifier.h"
+#include "ekyc/step_four/fee_text.h"
 
 #include "http/api_fixture.h"
 
@@ -401,6 +403,84 @@ TEST_F(StepFourNotifierTest, FourPointOneChecksGenderAndAddressCodes)
         }
         EXPECT_FALSE(holder.currentFourPointOneCityError()) << "raised by nothing";
     }
+}
+
+TEST_F(StepFourNotifierTest, DeliveryPicksClearTheLevelsBelowADifferentChoice)
+{
+    const auto form = [&](const char *key) {
+        return notifier.property("fourPointTwoRequestModel").toMap().value(key).toString();
+    };
+    // Delivered to the current address: Bến Nghé, Quận 1, Hồ Chí Minh.
+    load42(notifier, lead42());
+    notifier.setFourPointTwoDeliveryPick(QStringLiteral("District"), QStringLiteral("760"),
+                                         QStringLiteral("Quận 1"));
+    EXPECT_EQ(form("receiveAtHomeWardsCode"), u"26740");
+
+    notifier.setFourPointTwoDeliveryPick(QStringLiteral("District"), QStringLiteral("770"),
+                                         QStringLiteral("Quận 3"));
+    EXPECT_EQ(form("receiveAtHomeDistrict"), u"Quận 3");
+    EXPECT_EQ(form("receiveAtHomeWardsCode"), QString());
+    EXPECT_EQ(form("receiveAtHomeWards"), QString());
+    EXPECT_EQ(form("receiveAtHomeProvinceCode"), u"79");
+    notifier.setFourPointTwoDeliveryPick(QStringLiteral("Ward"), QStringLiteral("27139"),
+                                         QStringLiteral("Phường Võ Thị Sáu"));
+    EXPECT_EQ(form("receiveAtHomeWards"), u"Phường Võ Thị Sáu");
+
+    notifier.setFourPointTwoDeliveryPick(QStringLiteral("Province"), QStringLiteral("01"),
+                                         QStringLiteral("Thành phố Hà Nội"));
+    EXPECT_EQ(form("receiveAtHomeProvince"), u"Thành phố Hà Nội");
+    for (const char *key : {"receiveAtHomeDistrictCode", "receiveAtHomeDistrict",
+                            "receiveAtHomeWardsCode", "receiveAtHomeWards"})
+        EXPECT_EQ(form(key), QString()) << key;
+    // The street detail is the customer's own to change.
+    EXPECT_EQ(form("receiveAtHomeDetail"), u"Tầng 5, số 39 Hàm Nghi");
+}
+
+TEST(StepFourFeeLine, FreeForZeroOrNothingOtherwiseGroupedByBlanksWithTheCurrency)
+{
+    const struct
+    {
+        const char *amount;
+        const char *currency;
+        const char16_t *shown;
+    } cases[] = {
+        {"0", "VND", u"Miễn phí"},
+        {"", "VND", u"Miễn phí"},
+        {"1500000", "VND", u"1 500 000 VND"},
+        {"8000000.4", "VND", u"8 000 000 VND"},
+        {"950", "USD", u"950 USD"},
+        // Not a number: shown as it came.
+        {"1,5 triệu", "VND", u"1,5 triệu VND"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(feeText(QString::fromUtf8(c.amount), QString::fromUtf8(c.currency)),
+                  QStringView(c.shown))
+            << c.amount;
+}
+
+TEST(EKycCardModelTest, CardsKeepTheirPlaceAndTheJsonFormLeavesTheCardOut)
+{
+    EKycCard first;
+    first.title = QStringLiteral("Thẻ Classic");
+    first.cardType = QStringLiteral("KLV_DEBIT_CLASSIC");
+    first.urlImg = QStringLiteral("kelvora_classic.png");
+    first.description = Json::array({"Thẻ chip nội địa"});
+    first.descriptionNew = {{{QStringLiteral("Rút tiền miễn phí")}, QStringLiteral("Tiện ích")}};
+    EKycCard second;
+    second.cardType = QStringLiteral("KLV_DEBIT_GLOBAL");
+
+    const QList<EKycCardModel> models = EKycCardModel::fromCards({first, second});
+    ASSERT_EQ(models.size(), 2);
+    EXPECT_EQ(models[1].index, 1);
+    EXPECT_EQ(models[1].cardType, u"KLV_DEBIT_GLOBAL");
+    EXPECT_EQ(models[0].toJson().dump(),
+              R"({"index":0,"cardName":"Thẻ Classic","cardDescription":["Thẻ chip nội địa"],)"
+              R"("cardImage":"kelvora_classic.png","cardType":"KLV_DEBIT_CLASSIC"})");
+    // QML also gets the card, for its feature blocks.
+    const QVariantList blocks =
+        models[0].toMap().value("card").toMap().value("descriptionNew").toList();
+    ASSERT_EQ(blocks.size(), 1);
+    EXPECT_EQ(blocks[0].toMap().value("title").toString(), u"Tiện ích");
 }
 
 TEST_F(StepFourNotifierTest, LeadDataFillsTheFourPointTwoForm)
