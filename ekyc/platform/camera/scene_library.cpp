@@ -469,7 +469,7 @@ const QList<Entry> &entries()
         all.append(faceEntry("face", Cover::None, 0, 0.85));
         all.append({faceInfo("two-faces", -1, 2), drawTwoFaces});
         all.append(faceEntry("face-hand", Cover::Hand, 1, 0.72));
-        all.append(faceEntry("face-mask", Cover::Mask, 2, 0.66));
+        all.append(faceEntry("face-mask", Cover::Mask, 2, 0.645));
         all.append(faceEntry("face-sunglasses", Cover::Sunglasses, 3, 0.75));
         all.append(faceEntry("face-cover", Cover::Cloth, 4, 0.675));
         // Turned so that the checks read a head-turn value below -50 for the left turn and above
