@@ -146,6 +146,11 @@ int main(int argc, char *argv[])
     if (scenes) {
         sceneKeys = std::make_unique<SceneKeys>(*scenes);
         window.installEventFilter(sceneKeys.get());
+        // The customer holds face and card in the guide frames of the window they look at.
+        const auto frameScenes = [scenes, &window] { scenes->setScreenSize(window.size()); };
+        QObject::connect(&window, &QWindow::widthChanged, scenes, frameScenes);
+        QObject::connect(&window, &QWindow::heightChanged, scenes, frameScenes);
+        frameScenes();
     }
 
     std::unique_ptr<ekyc::CameraProbe> probe;

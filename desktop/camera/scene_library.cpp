@@ -1,5 +1,7 @@
 #include "desktop/camera/scene_library.h"
 
+#include "ekyc/step_three/ekyc_step_three_card_camera.h"
+#include "ekyc/step_three/ekyc_step_three_liveness_camera.h"
 #include "ekyc_sdk/src/ai_service/models/stand_in_prototypes.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
 
@@ -54,6 +56,15 @@ struct CardDesign
     Defect defect;
 };
 
+/// The picture being drawn and the guide frames, in its pixels, of the screen it is shown on.
+struct Framing
+{
+    QSize size;
+    QRect card;
+    QRect face;
+    QRect usualFace; // the face window of SceneLibrary::kDefaultScreen
+};
+
 QColor toColor(const proto::Rgb &rgb)
 {
     return QColor(rgb.r, rgb.g, rgb.b);
@@ -66,11 +77,11 @@ const QImage &facePhoto()
     return photo;
 }
 
-QRect cropOf(QSize frame, double left, double top, double width, double height)
+QRect cropOf(QSize frame, QSize screen, const ekyc_sdk::MaskView &mask)
 {
     ekyc_sdk::SdkConfig config;
-    config.screenSize = {390, 844};
-    config.maskView = {left, top, width, height};
+    config.screenSize = {double(screen.width()), double(screen.height())};
+    config.maskView = mask;
     const auto rect = ekyc_sdk::ImageUtils::cropRect(frame.width(), frame.height(), config);
     return QRect(rect.x, rect.y, rect.width, rect.height).intersected(QRect(QPoint(0, 0), frame));
 }
@@ -140,15 +151,18 @@ QImage drawDesk(QSize size, QColor base)
 
 // ---- identity documents ----------------------------------------------------------------------
 
-QRectF cardRect(QSize size, Defect defect)
+QRectF cardRect(const Framing &f, Defect defect)
 {
-    const QRectF crop = SceneLibrary::cardCrop(size);
-    QRectF card = crop.adjusted(-0.07 * crop.width(), -0.2 * crop.height(), 0.07 * crop.width(),
-                                0.2 * crop.height());
+    const QRectF crop = f.card;
+    // A little card around the guide frame, but never past the picture's sides: on a screen as
+    // wide as the frame's view the guide frame nearly touches them.
+    const double side = std::clamp(std::min(crop.left(), f.size.width() - 1 - crop.right()) - 2,
+                                   0.0, 0.07 * crop.width());
+    QRectF card = crop.adjusted(-side, -0.2 * crop.height(), side, 0.2 * crop.height());
     // A card pushed past the right edge of the picture: the edge is cut off, the guide frame
     // still lies on the card.
     if (defect == Defect::Cut)
-        card.setRight(size.width() + 0.25 * card.width());
+        card.setRight(f.size.width() + 0.25 * card.width());
     return card;
 }
 
@@ -161,12 +175,12 @@ void drawTextLines(QPainter &p, const QRectF &area, int lines, QColor colour)
     }
 }
 
-QImage drawCard(QSize size, const CardDesign &design, QColor base)
+QImage drawCard(const Framing &f, const CardDesign &design, QColor base)
 {
-    QImage image = drawDesk(size, QColor(150, 140, 128));
+    QImage image = drawDesk(f.size, QColor(150, 140, 128));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = cardRect(size, design.defect);
+    const QRectF card = cardRect(f, design.defect);
     const double w = card.width();
     const double h = card.height();
     p.setPen(Qt::NoPen);
@@ -247,16 +261,30 @@ QImage drawCard(QSize size, const CardDesign &design, QColor base)
 
 // ---- faces -----------------------------------------------------------------------------------
 
-/// The photo scaled so that the face fills about two thirds of the face window, centred on it.
-QTransform photoToFrame(QSize size, double faceShare, QPointF centre)
+/// The photo placed with the face centre at `centre`, scaled by `scaleX` and `scaleY`.
+QTransform photoAt(QPointF centre, double scaleX, double scaleY)
 {
-    const QRect crop = SceneLibrary::faceCrop(size);
-    const double scale = faceShare * crop.width() / kFaceWidth;
     QTransform t;
     t.translate(centre.x(), centre.y());
-    t.scale(scale, scale);
+    t.scale(scaleX, scaleY);
     t.translate(-kFaceCentre.x(), -kFaceCentre.y());
     return t;
+}
+
+/// The photo scaled so that the face is `faceShare` of the face window's width, centred on
+/// `centre`. The face detector sees the window squeezed into a square, so a face drawn in the
+/// same proportions looks wider or narrower to it on every screen shape, and it finds some
+/// faces on one shape and misses them on another. The face is therefore drawn as the window's
+/// squeeze undoes it: the detector sees every scene as on the 390 x 844 phone the face sizes
+/// were chosen for, at the cost of a face a little wide (375 x 667) or narrow (412 x 915).
+QTransform photoToFrame(const Framing &f, double faceShare, QPointF centre)
+{
+    const QRectF window = f.face;
+    const QRectF usual = f.usualFace;
+    const double scaleX = faceShare * window.width() / kFaceWidth;
+    const double scaleY =
+        faceShare * usual.width() * window.height() / (usual.height() * kFaceWidth);
+    return photoAt(centre, scaleX, scaleY);
 }
 
 QImage drawPhoto(QSize size, const QTransform &toFrame, QImage *into = nullptr, QRectF clip = {})
@@ -331,11 +359,10 @@ void drawCover(QPainter &p, Cover cover)
 /// face window.
 /// `share` is the face's width as a part of the face window's; `turn` 0 keeps the head straight,
 /// a positive or negative value turns it one way or the other.
-QImage drawFace(QSize size, Cover cover, double share, double turn, QColor backdrop)
+QImage drawFace(const Framing &f, Cover cover, double share, double turn, QColor backdrop)
 {
-    const QRect crop = SceneLibrary::faceCrop(size);
-    const QTransform toFrame = photoToFrame(size, share, QRectF(crop).center());
-    QImage image = drawPhoto(size, toFrame);
+    const QTransform toFrame = photoToFrame(f, share, QRectF(f.face).center());
+    QImage image = drawPhoto(f.size, toFrame);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -353,7 +380,7 @@ QImage drawFace(QSize size, Cover cover, double share, double turn, QColor backd
                                                kFaceCentre.y() - 0.7 * kFaceWidth, kFaceWidth,
                                                1.4 * kFaceWidth)));
         QPainter dim(&image);
-        dim.fillPath(room.subtracted(face), QColor(0, 0, 0, 230));
+        dim.fillPath(room.subtracted(face), QColor(0, 0, 0, 245));
     }
     const QRectF head = toFrame.mapRect(QRectF(kHeadCentre.x() - kHeadRadii.width(),
                                                kHeadCentre.y() - kHeadRadii.height(),
@@ -375,16 +402,22 @@ QImage drawFace(QSize size, Cover cover, double share, double turn, QColor backd
     return image;
 }
 
-QImage drawTwoFaces(QSize size)
+QImage drawTwoFaces(const Framing &f)
 {
-    const QRect crop = SceneLibrary::faceCrop(size);
-    QImage image = blank(size, QColor(196, 190, 186));
-    const double y = crop.center().y();
-    // Two people side by side, each photo cut at the middle so neither hides the other.
+    const QRectF window = f.face;
+    QImage image = blank(f.size, QColor(196, 190, 186));
+    // Two people side by side in the face window, each photo cut at the window's middle so
+    // neither hides the other.
+    const double middle = window.center().x();
     for (int side = 0; side < 2; ++side) {
-        const QPointF centre(size.width() * (side ? 0.75 : 0.25), y);
-        const QRectF half(side ? size.width() / 2.0 : 0, 0, size.width() / 2.0, size.height());
-        image = drawPhoto(size, photoToFrame(size, 0.5, centre), &image, half);
+        const QPointF centre(window.left() + window.width() * (side ? 0.75 : 0.25),
+                             window.center().y());
+        const QRectF half(side ? middle : 0, 0, side ? f.size.width() - middle : middle,
+                          f.size.height());
+        // Sized as on the usual phone and not squeezed: the two faces are found in the whole
+        // frame, which looks the same on every screen.
+        const double scale = 0.5 * f.usualFace.width() / kFaceWidth;
+        image = drawPhoto(f.size, photoAt(centre, scale, scale), &image, half);
     }
     return image;
 }
@@ -394,7 +427,7 @@ QImage drawTwoFaces(QSize size)
 struct Entry
 {
     SceneInfo info;
-    std::function<QImage(QSize)> draw;
+    std::function<QImage(const Framing &)> draw;
 };
 
 SceneInfo faceInfo(const char *name, int liveness, int faces = 1)
@@ -404,22 +437,22 @@ SceneInfo faceInfo(const char *name, int liveness, int faces = 1)
 
 // The face sizes are a balance with the real detector: large enough that its box covers a
 // quarter of the face window (smaller reads as a face too far away), small enough that a covered
-// face is still found and that the backdrop can carry the crop's mean to the covered class.
+// face is still found and that the backdrop can carry the crop's mean to the covered class. The
+// detector is touchy about a few per cent of size, so each is taken from the middle of the range
+// in which the scene keeps its verdict on every phone size and camera the tests go through.
 Entry faceEntry(const char *name, Cover cover, int liveness, double share, double turn = 0.0)
 {
-    return {faceInfo(name, liveness), [cover, liveness, share, turn](QSize size) {
-                return calibrated([&](QColor c) { return drawFace(size, cover, share, turn, c); },
-                                  SceneLibrary::faceCrop(size),
-                                  toColor(proto::kLivenessPrototypes[liveness]));
+    return {faceInfo(name, liveness), [cover, liveness, share, turn](const Framing &f) {
+                return calibrated([&](QColor c) { return drawFace(f, cover, share, turn, c); },
+                                  f.face, toColor(proto::kLivenessPrototypes[liveness]));
             }};
 }
 
 Entry cardEntry(const char *name, CardDesign design, int cardClass)
 {
     return {{QString::fromLatin1(name), SceneInfo::Kind::Card, cardClass, -1, 0},
-            [design, cardClass](QSize size) {
-                return calibrated([&](QColor c) { return drawCard(size, design, c); },
-                                  SceneLibrary::cardCrop(size),
+            [design, cardClass](const Framing &f) {
+                return calibrated([&](QColor c) { return drawCard(f, design, c); }, f.card,
                                   toColor(proto::kCardPrototypes[cardClass]));
             }};
 }
@@ -428,21 +461,21 @@ const QList<Entry> &entries()
 {
     static const QList<Entry> list = [] {
         QList<Entry> all;
-        all.append({{QStringLiteral("empty"), SceneInfo::Kind::Empty, 0, -1, 0}, [](QSize size) {
-                        return calibrated([&](QColor c) { return drawDesk(size, c); },
-                                          SceneLibrary::cardCrop(size),
-                                          toColor(proto::kCardPrototypes[0]));
-                    }});
+        all.append(
+            {{QStringLiteral("empty"), SceneInfo::Kind::Empty, 0, -1, 0}, [](const Framing &f) {
+                 return calibrated([&](QColor c) { return drawDesk(f.size, c); }, f.card,
+                                   toColor(proto::kCardPrototypes[0]));
+             }});
         all.append(faceEntry("face", Cover::None, 0, 0.85));
         all.append({faceInfo("two-faces", -1, 2), drawTwoFaces});
         all.append(faceEntry("face-hand", Cover::Hand, 1, 0.72));
-        all.append(faceEntry("face-mask", Cover::Mask, 2, 0.66));
-        all.append(faceEntry("face-sunglasses", Cover::Sunglasses, 3, 0.69));
-        all.append(faceEntry("face-cover", Cover::Cloth, 4, 0.66));
+        all.append(faceEntry("face-mask", Cover::Mask, 2, 0.645));
+        all.append(faceEntry("face-sunglasses", Cover::Sunglasses, 3, 0.75));
+        all.append(faceEntry("face-cover", Cover::Cloth, 4, 0.675));
         // Turned so that the checks read a head-turn value below -50 for the left turn and above
         // 50 for the right one, on either platform's front camera.
         all.append(faceEntry("face-left", Cover::None, 0, 0.85, -0.45));
-        all.append(faceEntry("face-right", Cover::None, 0, 0.85, 0.45));
+        all.append(faceEntry("face-right", Cover::None, 0, 0.83, 0.45));
 
         struct Kind
         {
@@ -510,24 +543,36 @@ QStringList SceneLibrary::names()
     return list;
 }
 
-QImage SceneLibrary::render(const QString &name, QSize size)
+QImage SceneLibrary::render(const QString &name, QSize frame, QSize screen)
 {
-    if (size.isEmpty() || facePhoto().isNull())
+    if (frame.isEmpty() || screen.isEmpty() || facePhoto().isNull())
         return {};
+    const QRect usualFace = faceCrop(frame, kDefaultScreen);
+    Framing framing{frame, cardCrop(frame, screen), faceCrop(frame, screen), usualFace};
+    // A window too small for a guide frame (the screens' masks need 346 points of height):
+    // framed as on the usual phone, so the camera still shows something.
+    if (framing.card.isEmpty() || framing.face.isEmpty())
+        framing = {frame, cardCrop(frame, kDefaultScreen), usualFace, usualFace};
     for (const Entry &entry : entries())
         if (entry.info.name == name)
-            return entry.draw(size).convertToFormat(QImage::Format_RGBA8888);
+            return entry.draw(framing).convertToFormat(QImage::Format_RGBA8888);
     return {};
 }
 
-QRect SceneLibrary::cardCrop(QSize frame)
+// The guide frames as the screens set up their checks (EKycStepThreeCardCamera and
+// EKycStepThreeLivenessCamera::initVARNELSDK).
+QRect SceneLibrary::cardCrop(QSize frame, QSize screen)
 {
-    return cropOf(frame, 16, 210, 390 - 32, 228);
+    using Card = EKycStepThreeCardCamera;
+    return cropOf(
+        frame, screen,
+        {Card::maskLeft, Card::maskTop, screen.width() - 2 * Card::maskLeft, Card::maskHeight});
 }
 
-QRect SceneLibrary::faceCrop(QSize frame)
+QRect SceneLibrary::faceCrop(QSize frame, QSize screen)
 {
-    return cropOf(frame, 0, 173, 390, 844 - 346);
+    const double top = EKycStepThreeLivenessCamera::maskTop;
+    return cropOf(frame, screen, {0, top, double(screen.width()), screen.height() - 2 * top});
 }
 
 } // namespace ekyc

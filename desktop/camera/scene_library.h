@@ -31,22 +31,26 @@ struct SceneInfo
 
 /// The simulated camera's scenes: an empty desk, a real face photo and its covered and turned
 /// variants, two faces, and identity documents in every class of the card check. Pictures are
-/// drawn upright at any size; the crops that the checks take from a phone-sized screen are
-/// painted so that their mean colour lands on the intended class of the stand-in models.
+/// drawn upright at any size, framed the way a customer holds the phone: the face or card sits
+/// in the guide frame that the screen of the given size draws, and that frame's crop is painted
+/// so that its mean colour lands on the intended class of the stand-in models.
 class SceneLibrary
 {
 public:
+    /// The phone screen scenes are framed for when nobody says otherwise.
+    static constexpr QSize kDefaultScreen{390, 844};
+
     static const QList<SceneInfo> &scenes();
     static std::optional<SceneInfo> find(const QString &name);
     static QStringList names();
-    /// The upright picture of the scene, Format_RGBA8888; null for an unknown name or when the
-    /// face photo is missing.
-    static QImage render(const QString &name, QSize size);
+    /// The upright picture of the scene, `frame` pixels, framed for a phone screen of `screen`
+    /// points, Format_RGBA8888; null for an unknown name or when the face photo is missing.
+    static QImage render(const QString &name, QSize frame, QSize screen = kDefaultScreen);
 
-    /// The screen and guide frames the paint is calibrated for: the capture screens' card
-    /// window and the liveness screen's face window on a 390 x 844 phone screen.
-    static QRect cardCrop(QSize frame);
-    static QRect faceCrop(QSize frame);
+    /// Where the checks crop an upright frame shown on `screen`: the capture screens' card
+    /// window and the liveness screen's face window.
+    static QRect cardCrop(QSize frame, QSize screen = kDefaultScreen);
+    static QRect faceCrop(QSize frame, QSize screen = kDefaultScreen);
 };
 
 } // namespace ekyc

@@ -57,10 +57,15 @@ QCoro::Task<CameraResult> SimulatedCameraController::openCamera()
 const SimulatedCameraController::Scene &SimulatedCameraController::currentScene()
 {
     const QString name = m_scenes ? m_scenes->scene() : QStringLiteral("empty");
+    const QSize screen = m_scenes ? m_scenes->screenSize() : SceneLibrary::kDefaultScreen;
+    if (screen != m_renderedFor) {
+        m_rendered.clear();
+        m_renderedFor = screen;
+    }
     auto found = m_rendered.find(name);
     if (found == m_rendered.end()) {
         Scene scene;
-        scene.picture = SceneLibrary::render(name, previewSize());
+        scene.picture = SceneLibrary::render(name, previewSize(), screen);
         if (!scene.picture.isNull()) {
             // An iPhone's front camera hands its frames over mirrored, an Android phone's as the
             // sensor sees them; the face checks' head-turn sign counts on that difference.

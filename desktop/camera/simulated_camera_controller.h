@@ -62,6 +62,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastPeriod = 0;
     QHash<QString, Scene> m_rendered;
+    QSize m_renderedFor; // the screen the rendered scenes are framed for
     std::unique_ptr<VideoRecorder> m_encoder;
     QString m_recordingPath;
     int m_delivered = 0;

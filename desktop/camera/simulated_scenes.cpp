@@ -7,6 +7,7 @@ namespace ekyc {
 SimulatedScenes::SimulatedScenes(QString initial, QObject *parent)
     : QObject(parent)
     , m_scene(SceneLibrary::find(initial) ? std::move(initial) : QStringLiteral("face"))
+    , m_screenSize(SceneLibrary::kDefaultScreen)
 {}
 
 bool SimulatedScenes::setScene(const QString &name)
@@ -18,6 +19,14 @@ bool SimulatedScenes::setScene(const QString &name)
         emit sceneChanged(m_scene);
     }
     return true;
+}
+
+void SimulatedScenes::setScreenSize(QSize size)
+{
+    if (size.isEmpty() || size == m_screenSize)
+        return;
+    m_screenSize = size;
+    emit screenSizeChanged(m_screenSize);
 }
 
 void SimulatedScenes::next()

@@ -19,17 +19,6 @@ QCoro::Task<> nothing()
     co_return;
 }
 
-/// Closes the camera, then lets the controller go; the screen does not wait for this when it
-/// is destroyed itself.
-QCoro::Task<> release(std::unique_ptr<CameraController> controller)
-{
-    if (!controller)
-        co_return;
-    co_await controller->dispose();
-    // Not deleted here: the controller's own coroutine has just resumed this one.
-    controller.release()->deleteLater();
-}
-
 QImage toQImage(const ekyc_sdk::RgbaImage &image)
 {
     // Same bytes as RGBA8888 (R in the lowest byte); copied, since the check reuses its buffer.
@@ -49,14 +38,15 @@ EKycStepThreeCardCamera::EKycStepThreeCardCamera(const Services &services,
     , m_notifier(notifier)
     , m_cameras(std::move(cameras))
     , m_side(side)
+    , m_camera(services.config)
 {
+    connect(&m_camera, &EKycStepThreeScreenCamera::changed, this,
+            &EKycStepThreeCardCamera::changed);
     onPushNavigatorBack();
 }
 
-EKycStepThreeCardCamera::~EKycStepThreeCardCamera()
-{
-    release(std::move(m_controller));
-}
+// The screen camera lets the camera go without waiting for it.
+EKycStepThreeCardCamera::~EKycStepThreeCardCamera() = default;
 
 ekyc_sdk::CameraDescription EKycStepThreeCardCamera::sdkCamera(const CameraDescription &camera)
 {
@@ -111,36 +101,22 @@ void EKycStepThreeCardCamera::onPushNavigatorBack()
 
 QCoro::Task<> EKycStepThreeCardCamera::onNewCameraSelected(CameraDescription camera)
 {
-    if (m_cameraStarting)
-        co_return;
-    m_cameraStarting = true;
+    // A frame from the camera being replaced must not be checked once the new one runs.
+    if (!m_camera.isStarting())
+        m_varnelCameraImage.reset();
     QPointer<EKycStepThreeCardCamera> self(this);
-    if (m_controller) {
-        co_await disposeCamera();
-        if (!self)
-            co_return;
-    }
-    m_controller = m_services.config.getCameraController(camera);
-    CameraController *opening = m_controller.get();
-    emit changed();
-    const CameraResult opened = co_await opening->initialize();
-    if (!self)
+    const EKycStepThreeScreenCamera::Start started = co_await m_camera.start(std::move(camera));
+    if (!self || started == EKycStepThreeScreenCamera::Start::Dropped)
         co_return;
-    m_cameraStarting = false;
-    // Released while it opened (the customer left, or an upload took the camera).
-    if (m_controller.get() != opening)
-        co_return;
-    if (!opened.ok()) {
-        Log(QStringLiteral("Camera Error ") + opened.error.value_or(QString()));
+    if (started == EKycStepThreeScreenCamera::Start::Failed) {
         showError(QString::fromUtf8(cameraFailedMessage));
         emit changed();
         co_return;
     }
-    m_isCameraReady = true;
     clearCameraError();
     emit changed();
     // Only the latest frame is kept; the check runs on it when the button is pressed.
-    const CameraResult streaming = opening->startImageStream(
+    const CameraResult streaming = m_camera.controller()->startImageStream(
         [this](const ekyc_sdk::CameraImage &frame) { m_varnelCameraImage = frame; });
     if (!streaming.ok())
         Log(QStringLiteral("Camera Error ") + streaming.error.value_or(QString()));
@@ -148,13 +124,9 @@ QCoro::Task<> EKycStepThreeCardCamera::onNewCameraSelected(CameraDescription cam
 
 QCoro::Task<> EKycStepThreeCardCamera::disposeCamera()
 {
-    m_isCameraReady = false;
     // A frame from before the release must not be checked after the camera comes back.
     m_varnelCameraImage.reset();
-    std::unique_ptr<CameraController> controller = std::move(m_controller);
-    emit changed();
-    // Nothing of this object is touched after the wait: the screen may be gone by then.
-    co_await release(std::move(controller));
+    return m_camera.release();
 }
 
 void EKycStepThreeCardCamera::initVARNELSDK(double screenWidth, double screenHeight)
@@ -226,10 +198,9 @@ void EKycStepThreeCardCamera::switchCamera()
         Log(QStringLiteral("step three: no other camera to switch to"));
         return;
     }
-    if (m_cameraStarting)
+    if (m_camera.isStarting())
         return;
-    m_isCameraReady = false;
-    emit changed();
+    m_camera.markNotReady();
     m_cameraIndex = m_cameraIndex == 0 ? 1 : 0;
     const CameraDescription camera = m_cameras.at(m_cameraIndex);
     onNewCameraSelected(camera);

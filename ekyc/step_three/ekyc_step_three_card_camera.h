@@ -2,6 +2,7 @@
 
 #include "ekyc/platform/camera/camera_controller.h"
 #include "ekyc/platform/camera/camera_types.h"
+#include "ekyc/step_three/ekyc_step_three_screen_camera.h"
 #include "ekyc_sdk/src/callback/card_validation_callback.h"
 #include "ekyc_sdk/src/card_validation/card_validation.h"
 #include "ekyc_sdk/src/utils/sdk_config.h"
@@ -42,8 +43,8 @@ public:
                             QObject *parent = nullptr);
     ~EKycStepThreeCardCamera() override;
 
-    CameraController *controller() const { return m_controller.get(); }
-    bool isCameraReady() const { return m_isCameraReady; }
+    CameraController *controller() const { return m_camera.controller(); }
+    bool isCameraReady() const { return m_camera.isReady(); }
     bool canSwitchCamera() const { return m_cameras.size() > 1; }
     int cameraIndex() const { return m_cameraIndex; }
     ekyc_sdk::ValidationStep side() const { return m_side; }
@@ -89,7 +90,7 @@ private:
         EKycStepThreeCardCamera &m_screen;
     };
 
-    QObject *controllerObject() const { return m_controller.get(); }
+    QObject *controllerObject() const { return m_camera.controller(); }
     bool isFront() const { return m_side == ekyc_sdk::ValidationStep::CARDFRONT; }
     void showError(const QString &message);
     void clearCameraError();
@@ -100,10 +101,8 @@ private:
     EKycStepThreeNotifier &m_notifier;
     const QList<CameraDescription> m_cameras;
     const ekyc_sdk::ValidationStep m_side;
-    std::unique_ptr<CameraController> m_controller;
-    bool m_isCameraReady = false;
+    EKycStepThreeScreenCamera m_camera;
     int m_cameraIndex = 0;
-    bool m_cameraStarting = false;
     OnCardValidationCallback m_callback{*this};
     std::unique_ptr<ekyc_sdk::CardValidation> m_cardValidation;
     std::optional<ekyc_sdk::CameraImage> m_varnelCameraImage;

@@ -27,20 +27,6 @@ namespace {
 
 using Notifier = EKycStepThreeLivenessNotifier;
 
-/// Closes the camera, then lets the controller go. A recording the release cut short was never
-/// uploaded, so its file goes too: a face video stays on the phone no longer than needed.
-QCoro::Task<> release(std::unique_ptr<CameraController> controller)
-{
-    if (!controller)
-        co_return;
-    const bool recording = controller->isRecordingVideo();
-    co_await controller->dispose();
-    if (recording && !controller->lastVideoFile().isEmpty())
-        QFile::remove(controller->lastVideoFile());
-    // Not deleted here: the controller's own coroutine has just resumed this one.
-    controller.release()->deleteLater();
-}
-
 struct Verdict
 {
     const char *message;
@@ -96,7 +82,10 @@ EKycStepThreeLivenessCamera::EKycStepThreeLivenessCamera(const Services &service
     , m_clock(clock)
     , m_notifier(notifier)
     , m_cameras(std::move(cameras))
+    , m_camera(services.config)
 {
+    connect(&m_camera, &EKycStepThreeScreenCamera::changed, this,
+            &EKycStepThreeLivenessCamera::changed);
     // The front camera is the second of the list; a phone with one camera films with that one.
     if (m_cameras.size() == 1) {
         m_cameraIndex = 0;
@@ -115,9 +104,9 @@ EKycStepThreeLivenessCamera::~EKycStepThreeLivenessCamera()
     m_livenessMessageThrottler.dispose();
     m_buttonStateThrottler.dispose();
     m_headTurnThrottler.dispose();
-    // Stops both workers; answers still queued for the checks are then dropped.
+    // Stops both workers; answers still queued for the checks are then dropped. The screen
+    // camera then lets the camera go without waiting for it.
     m_faceValidation.reset();
-    release(std::move(m_controller));
 }
 
 QString EKycStepThreeLivenessCamera::promptMessage(int step)
@@ -167,33 +156,13 @@ void EKycStepThreeLivenessCamera::startCamera()
 
 QCoro::Task<> EKycStepThreeLivenessCamera::onNewCameraSelected(CameraDescription camera)
 {
-    if (m_cameraStarting)
-        co_return;
-    m_cameraStarting = true;
     QPointer<EKycStepThreeLivenessCamera> self(this);
-    if (m_controller) {
-        co_await _disposeCamera();
-        if (!self)
-            co_return;
-    }
-    m_controller = m_services.config.getCameraController(camera);
-    CameraController *opening = m_controller.get();
+    const EKycStepThreeScreenCamera::Start started = co_await m_camera.start(std::move(camera));
+    if (!self || started == EKycStepThreeScreenCamera::Start::Dropped)
+        co_return;
     emit changed();
-    const CameraResult opened = co_await opening->initialize();
-    if (!self)
-        co_return;
-    m_cameraStarting = false;
-    // Released while it opened (the customer left, or an upload took the camera).
-    if (m_controller.get() != opening)
-        co_return;
-    if (!opened.ok()) {
-        Log(QStringLiteral("Camera Error ") + opened.error.value_or(QString()));
-        emit changed();
-        co_return;
-    }
-    m_isCameraReady = true;
-    emit changed();
-    if (!opening->isInitialized())
+    CameraController *opening = m_camera.controller();
+    if (started == EKycStepThreeScreenCamera::Start::Failed || !opening->isInitialized())
         co_return;
     const CameraResult streaming = opening->startImageStream([this](const auto &frame) {
         if (m_faceValidation)
@@ -205,11 +174,7 @@ QCoro::Task<> EKycStepThreeLivenessCamera::onNewCameraSelected(CameraDescription
 
 QCoro::Task<> EKycStepThreeLivenessCamera::_disposeCamera()
 {
-    m_isCameraReady = false;
-    std::unique_ptr<CameraController> controller = std::move(m_controller);
-    emit changed();
-    // Nothing of this object is touched after the wait: the screen may be gone by then.
-    co_await release(std::move(controller));
+    return m_camera.release();
 }
 
 void EKycStepThreeLivenessCamera::initVARNELSDK(double screenWidth, double screenHeight)
@@ -281,7 +246,7 @@ void EKycStepThreeLivenessCamera::startVideoRecording()
 
 QCoro::Task<> EKycStepThreeLivenessCamera::record()
 {
-    CameraController *camera = m_controller.get();
+    CameraController *camera = m_camera.controller();
     if (!camera || !camera->isInitialized()) {
         m_services.toasts.showError(QString::fromUtf8(noCameraMessage));
         co_return;
@@ -295,12 +260,12 @@ QCoro::Task<> EKycStepThreeLivenessCamera::record()
     if (!self)
         co_return;
     CameraResult started = prepared;
-    if (prepared.ok() && m_controller.get() == camera) {
+    if (prepared.ok() && m_camera.controller() == camera) {
         started = co_await camera->startVideoRecording();
         if (!self)
             co_return;
     }
-    if (m_controller.get() != camera) {
+    if (m_camera.controller() != camera) {
         Log(QStringLiteral("liveness: the camera was released before the recording started"));
         m_notifier.setSaptureButtonState(Notifier::notReady);
         co_return;
@@ -346,7 +311,7 @@ QCoro::Task<> EKycStepThreeLivenessCamera::stopAndUpload()
     QPointer<EKycStepThreeLivenessCamera> self(this);
     const ScreenGuard screen(m_services.navigator);
     VideoFileResult video;
-    if (CameraController *camera = m_controller.get())
+    if (CameraController *camera = m_camera.controller())
         video = co_await camera->stopVideoRecording();
     else
         video.error = QStringLiteral("NoCamera: the camera was released");
@@ -471,13 +436,12 @@ void EKycStepThreeLivenessCamera::switchCamera()
         return;
     }
     const int state = m_notifier.saptureButtonState();
-    if (m_cameraStarting || state == Notifier::recording || state == Notifier::uploading) {
+    if (m_camera.isStarting() || state == Notifier::recording || state == Notifier::uploading) {
         // Another camera now would cut the video short or take the camera from the upload.
         Log(QStringLiteral("liveness: the camera is not switched while filming or sending"));
         return;
     }
-    m_isCameraReady = false;
-    emit changed();
+    m_camera.markNotReady();
     m_cameraIndex = m_cameraIndex == 0 ? 1 : 0;
     const CameraDescription camera = m_cameras.at(m_cameraIndex);
     onNewCameraSelected(camera);

@@ -4,6 +4,7 @@
 #include "ekyc/helpers/throttler.h"
 #include "ekyc/platform/camera/camera_controller.h"
 #include "ekyc/platform/camera/camera_types.h"
+#include "ekyc/step_three/ekyc_step_three_screen_camera.h"
 #include "ekyc_sdk/src/face_validation/face_validation.h"
 
 #include <QCoro/QCoroTask>
@@ -49,8 +50,8 @@ public:
                                 QList<CameraDescription> cameras, QObject *parent = nullptr);
     ~EKycStepThreeLivenessCamera() override;
 
-    CameraController *controller() const { return m_controller.get(); }
-    bool isCameraReady() const { return m_isCameraReady; }
+    CameraController *controller() const { return m_camera.controller(); }
+    bool isCameraReady() const { return m_camera.isReady(); }
     bool hasCamera() const { return !m_cameras.isEmpty(); }
     bool canSwitchCamera() const { return m_cameras.size() > 1; }
     int cameraIndex() const { return m_cameraIndex; }
@@ -79,7 +80,7 @@ signals:
     void changed();
 
 private:
-    QObject *controllerObject() const { return m_controller.get(); }
+    QObject *controllerObject() const { return m_camera.controller(); }
     void _resetState();
     void startCamera();
     QCoro::Task<> onNewCameraSelected(CameraDescription camera);
@@ -98,10 +99,8 @@ private:
     Clock &m_clock;
     EKycStepThreeLivenessNotifier &m_notifier;
     const QList<CameraDescription> m_cameras;
-    std::unique_ptr<CameraController> m_controller;
-    bool m_isCameraReady = false;
+    EKycStepThreeScreenCamera m_camera;
     int m_cameraIndex = 1;
-    bool m_cameraStarting = false;
     std::unique_ptr<ekyc_sdk::FaceValidation> m_faceValidation;
     Throttler m_livenessMessageThrottler{1000, m_clock};
     Throttler m_buttonStateThrottler{300, m_clock};
