@@ -263,6 +263,21 @@ QImage UiDriver::grab()
     return m_window.grabWindow();
 }
 
+bool UiDriver::showsInk(const QQuickItem *item, int margin)
+{
+    const QRect area = item->mapRectToScene(QRectF(QPointF(margin, margin),
+                                                   item->size() - QSizeF(2 * margin, 2 * margin)))
+                           .toRect();
+    const QImage shot = grab().copy(area);
+    for (int y = 0; y < shot.height(); y += 4) {
+        for (int x = 0; x < shot.width(); x += 4) {
+            if (qGray(shot.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool UiDriver::saveScreenshot(const QString &path)
 {
     const QImage shot = grab();

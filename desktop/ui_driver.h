@@ -62,6 +62,9 @@ public:
     bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
 
     QImage grab();
+    /// Whether anything dark is painted inside the item, `margin` pixels in from its edges:
+    /// text on a light page (a web view paints a moment after it reports the page loaded).
+    bool showsInk(const QQuickItem *item, int margin = 20);
     /// Saves the window as a PNG (folders made as needed); false when it cannot be written.
     bool saveScreenshot(const QString &path);
 

@@ -44,8 +44,11 @@ public:
     void attach(ekyc::EKycModule &module, ekyc::SimulatedScenes *scenes);
     /// Runs the persona to its end, prints the summary line and returns the exit code.
     int run();
-    /// The host has received the onboarding's result.
-    void noteHostResult() { m_customer.noteHostResult(); }
+    /// The host has received an event or the onboarding's result.
+    void noteHostMessage(const QString &channel, const QString &method)
+    {
+        m_customer.noteHostMessage(channel, method);
+    }
 
 private:
     Options m_options;

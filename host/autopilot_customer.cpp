@@ -291,6 +291,25 @@ void AutopilotCustomer::expectText(const QString &name, const QString &text)
     });
 }
 
+void AutopilotCustomer::expectProperty(const QString &name, const char *property,
+                                       const QVariant &value)
+{
+    waitFor(QStringLiteral("%1 with %2 = %3")
+                .arg(name, QString::fromLatin1(property), value.toString()),
+            [&] {
+                const QQuickItem *item = m_ui.findShown(name);
+                return item && item->property(property) == value;
+            });
+}
+
+void AutopilotCustomer::expectInk(const QString &name)
+{
+    waitFor(name + QStringLiteral(" painted"), [&] {
+        const QQuickItem *item = m_ui.findShown(name);
+        return item && m_ui.showsInk(item);
+    });
+}
+
 void AutopilotCustomer::expectShown(const QString &name)
 {
     waitFor(name + QStringLiteral(" shown"), [&] { return m_ui.findShown(name) != nullptr; });
@@ -350,6 +369,20 @@ QString AutopilotCustomer::newestOtp(const QString &phone, int known, CodeFor pu
             failOrStop(expected, problem);
     }
     throw AutopilotFailure{expected, QStringLiteral("none within the wait")};
+}
+
+void AutopilotCustomer::noteHostMessage(const QString &channel, const QString &method)
+{
+    if (channel == u"success")
+        ++m_hostResults;
+    else if (channel == u"event")
+        m_hostEvents.append(method);
+}
+
+void AutopilotCustomer::expectHostEvent(const QString &name)
+{
+    waitFor(QStringLiteral("the event ") + name + QStringLiteral(" at the host"),
+            [&] { return m_hostEvents.contains(name); });
 }
 
 void AutopilotCustomer::expectHostResult(int known)

@@ -78,6 +78,11 @@ public:
     void expectText(const QString &name, const QString &text);
     /// Waits until the named item is shown.
     void expectShown(const QString &name);
+    /// Waits until the named item is shown with its `property` equal to `value` (a page that
+    /// has loaded, say).
+    void expectProperty(const QString &name, const char *property, const QVariant &value);
+    /// Waits until text is painted inside the named item (a web page shown, not only loaded).
+    void expectInk(const QString &name);
     /// Waits until the named picture has loaded (pictures given as data load off the UI thread).
     void expectPicture(const QString &name);
     /// The shown items whose object name starts with `prefix`, in tree order.
@@ -109,12 +114,16 @@ public:
 
     /// Called by the host for each screen the module asked for and this build does not have.
     void noteMissingScreen(const QString &name) { m_missing.insert(name); }
-    /// Called by the host each time the module hands it the onboarding's result.
-    void noteHostResult() { ++m_hostResults; }
+    /// Called by the host for each event ("event", its name) and each result ("success", …)
+    /// the module hands it.
+    void noteHostMessage(const QString &channel, const QString &method);
     /// How many results the host has received so far.
     int hostResults() const { return m_hostResults; }
     /// Waits until the host has received more than `known` results.
     void expectHostResult(int known);
+    /// Waits until the host has received the named event (some follow a backend answer the
+    /// customer does not see).
+    void expectHostEvent(const QString &name);
 
     /// The page or popup the customer sees now.
     QString currentScreen() const;
@@ -158,4 +167,5 @@ private:
     QSet<QString> m_alsoExpected;
     int m_shots = 0;
     int m_hostResults = 0;
+    QStringList m_hostEvents;
 };

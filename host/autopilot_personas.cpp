@@ -126,17 +126,6 @@ void captureSide(AutopilotCustomer &c, const QString &prefix, const Shown &refus
     c.tap(prefix + QStringLiteral("CaptureButton"));
 }
 
-/// The screen where the personas' scripts end for now. While this build lacks it, the module's
-/// request for it stops the run there; once it is built, its walk goes here, and until then the
-/// run fails saying so rather than claiming the persona's end.
-void scriptEndsAt(AutopilotCustomer &c, const QString &screen)
-{
-    c.expectScreen(screen);
-    throw AutopilotFailure{QStringLiteral("a script for ") + screen,
-                           QStringLiteral("the screen is in this build; the autopilot does not "
-                                          "pass it yet")};
-}
-
 /// A current address other than the permanent one: the codes the customer picks in the lists,
 /// the unaccented searches he types there, and the street.
 struct Address
@@ -236,7 +225,7 @@ void passPointTwo(AutopilotCustomer &c, const Services &services)
     }
     c.shot(QStringLiteral("step-four-two-filled"));
     c.tap(QStringLiteral("stepFourTwoContinue"));
-    scriptEndsAt(c, QStringLiteral("EKycStepFourConfirm"));
+    c.expectScreen(QStringLiteral("EKycStepFourConfirm"));
 }
 
 /// Additional information (4.1) as the lead already holds it, the current address being the
@@ -332,6 +321,57 @@ void passStepThreeAndFour(AutopilotCustomer &c, const Card &card,
     passPointOne(c, movedTo, services);
 }
 
+/// How a customer signs at the end: whether he reads the contract first, and whether he lets
+/// the first signing code expire and asks for another.
+struct Signing
+{
+    bool readContract = false;
+    bool resendCode = false;
+};
+
+/// The terms (and the contract when he reads it), the code that signs them, the success screen
+/// and its login button, which hands the result to the host.
+void finish(AutopilotCustomer &c, const QString &phone, const Signing &signing = {})
+{
+    using CodeFor = AutopilotCustomer::CodeFor;
+    c.expectScreen(QStringLiteral("EKycStepFourConfirm"));
+    c.shot(QStringLiteral("terms"));
+    if (signing.readContract) {
+        c.tap(QStringLiteral("stepFourConfirm_contract"));
+        c.expectScreen(QStringLiteral("EKycContract"));
+        c.expectProperty(QStringLiteral("contractWebView"), "loadProgress", 100);
+        c.expectInk(QStringLiteral("contractBox"));
+        c.shot(QStringLiteral("contract"));
+        c.tap(QStringLiteral("contractAgree"));
+        c.expectScreen(QStringLiteral("EKycStepFourConfirm"));
+    }
+    const int sent = c.otpCount(phone, CodeFor::Signature);
+    c.tap(QStringLiteral("stepFourConfirmAccept"));
+    c.expectScreen(QStringLiteral("EKycOtp"));
+    QString code = c.newestOtp(phone, sent, CodeFor::Signature);
+    c.shot(QStringLiteral("final-otp-empty"));
+    if (signing.resendCode) {
+        c.waitForCountdownEnd();
+        c.shot(QStringLiteral("final-otp-expired"));
+        c.tap(QStringLiteral("Gửi lại mã OTP"));
+        code = c.newestOtp(phone, sent + 1, CodeFor::Signature);
+    }
+    enterCode(c, code);
+    c.shot(QStringLiteral("final-otp-filled"));
+    c.tap(QStringLiteral("otpContinue"));
+
+    c.expectScreen(QStringLiteral("EKycSuccess"));
+    c.expectShown(QStringLiteral("successAccountNumber"));
+    // The screen reports its event once the lead data says whether he banked here before.
+    c.expectHostEvent(QStringLiteral("REGISTER_eKYC_SUCCESS"));
+    c.shot(QStringLiteral("success"));
+    c.scrollTo(QStringLiteral("successLogin"));
+    c.shot(QStringLiteral("success-end"));
+    const int results = c.hostResults();
+    c.tap(QStringLiteral("successLogin"));
+    c.expectHostResult(results);
+}
+
 void newPhonePersona(AutopilotCustomer &c)
 {
     const QString phone = newPhone();
@@ -339,6 +379,7 @@ void newPhonePersona(AutopilotCustomer &c)
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
     passStepThreeAndFour(c, chipCard);
+    finish(c, phone);
 }
 
 void newSpecialPersona(AutopilotCustomer &c)
@@ -356,6 +397,7 @@ void newSpecialPersona(AutopilotCustomer &c)
     searchTail(c);
     c.tap(QStringLiteral("Chọn số tài khoản ") + firstPaidNumber(c));
     passStepThreeAndFour(c, chipCard);
+    finish(c, phone, Signing{.readContract = true});
 }
 
 void newDeclinePersona(AutopilotCustomer &c)
@@ -368,6 +410,7 @@ void newDeclinePersona(AutopilotCustomer &c)
     searchTail(c);
     c.tap(QStringLiteral("Tôi không muốn sử dụng số đẹp"));
     passStepThreeAndFour(c, chipCard);
+    finish(c, phone);
 }
 
 void lead02Persona(AutopilotCustomer &c)
@@ -391,6 +434,7 @@ void lead02Persona(AutopilotCustomer &c)
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
     passStepThreeAndFour(c, chipCard);
+    finish(c, phone);
 }
 
 void otpRetryPersona(AutopilotCustomer &c)
@@ -419,6 +463,7 @@ void otpRetryPersona(AutopilotCustomer &c)
     c.tap(QStringLiteral("otpContinue"));
     choosePhoneAsAccount(c);
     passStepThreeAndFour(c, chipCard);
+    finish(c, phone, Signing{.resendCode = true});
 }
 
 void returningPersona(AutopilotCustomer &c)
@@ -444,6 +489,7 @@ void returningPersona(AutopilotCustomer &c)
     c.tap(QStringLiteral("stepOneSubmit"));
     confirmCode(c, phone, sent);
     passStepThreeAndFour(c, chipCard);
+    finish(c, phone);
 }
 
 void livenessFailPersona(AutopilotCustomer &c)
@@ -488,6 +534,7 @@ void oldIdPersona(AutopilotCustomer &c)
                          Address{QStringLiteral("79"), QStringLiteral("ho chi minh"),
                                  QStringLiteral("760"), QStringLiteral("26740"),
                                  QStringLiteral("ben nghe"), QStringLiteral("So 5 Nguyen Hue")});
+    finish(c, phone);
 }
 
 /// A new customer who takes the phone number as his account and chooses these services.
@@ -498,6 +545,7 @@ void newCustomerChoosing(AutopilotCustomer &c, const Services &services)
     confirmCode(c, phone);
     choosePhoneAsAccount(c);
     passStepThreeAndFour(c, chipCard, std::nullopt, services);
+    finish(c, phone);
 }
 
 void cardHomePersona(AutopilotCustomer &c)

@@ -122,12 +122,12 @@ void DesktopHostChannels::installHandlers(const HostOptions &options)
                                    payload = data;
                                printLine(QByteArray::fromStdString(
                                    Json{{"type", "success"}, {"data", payload}}.dump()));
-                               if (m_resultListener)
-                                   m_resultListener();
+                               if (m_listener)
+                                   m_listener(QStringLiteral("success"), call->method);
                                return success({});
                            }));
 
-    m_messenger.setHandler(QStringLiteral("event"), Sync([](const QByteArray &message) {
+    m_messenger.setHandler(QStringLiteral("event"), Sync([this](const QByteArray &message) {
                                QByteArray reply;
                                const auto call = decodeCall(message, &reply);
                                if (!call)
@@ -140,6 +140,8 @@ void DesktopHostChannels::installHandlers(const HostOptions &options)
                                    {"type", "event"},
                                    {"name", call->method.toStdString()},
                                    {"data", details}}.dump()));
+                               if (m_listener)
+                                   m_listener(QStringLiteral("event"), call->method);
                                return success({});
                            }));
 }

@@ -23,11 +23,10 @@ public:
     /// Prints one JSON object as a line on stdout.
     static void printLine(const QByteArray &json);
 
-    /// Called after each "success" call has been printed (the autopilot waits for it).
-    void setResultListener(std::function<void()> listener)
-    {
-        m_resultListener = std::move(listener);
-    }
+    /// Called after each event ("event", its name) and each result ("success", "success") has
+    /// been printed; the autopilot waits for them.
+    using Listener = std::function<void(const QString &channel, const QString &method)>;
+    void setListener(Listener listener) { m_listener = std::move(listener); }
 
 private:
     void installHandlers(const HostOptions &options);
@@ -35,6 +34,6 @@ private:
 
     ekyc::InProcessHostMessenger &m_messenger;
     std::unique_ptr<QFile> m_trace;
-    std::function<void()> m_resultListener;
+    Listener m_listener;
     bool m_ready = true;
 };

@@ -185,7 +185,9 @@ int main(int argc, char *argv[])
     ekyc::EKycModule module({messenger, platform, cameras, urls}, std::move(settings));
     if (autopilot) {
         autopilot->attach(module, scenes);
-        channels.setResultListener([&autopilot] { autopilot->noteHostResult(); });
+        channels.setListener([&autopilot](const QString &channel, const QString &method) {
+            autopilot->noteHostMessage(channel, method);
+        });
     }
     QCoro::connect(module.start(engine, *window.contentItem()), &app, [&](QQuickItem *root) {
         if (!root) {

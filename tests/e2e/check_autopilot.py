@@ -2,9 +2,9 @@
 """Runs the autopilot's customers headless on both platforms against a fresh sandbox, through a
 recording proxy, and checks what the host and the backend saw.
 
-- every persona ends where this build ends (stopped at the first screen not built, exit 3), or
-  where its story ends inside the build (liveness-fail: the too-many-attempts dialog's way out
-  to step one, "success", exit 0); the runs go on in parallel (EKYC_E2E_JOBS at once, at most
+- every persona ends on the success screen having handed the result to the host ("success",
+  exit 0), except liveness-fail, whose story ends at the too-many-attempts dialog's way out to
+  step one ("success", exit 0); the runs go on in parallel (EKYC_E2E_JOBS at once, at most
   4 by default), each through a recording proxy of its own;
 - for new-special, otp-retry and old-id: the screens passed, the host's events (names and
   details, in order) and the backend requests (method and path, in order; the sandbox-only
@@ -14,8 +14,13 @@ recording proxy, and checks what the host and the backend saw.
 - every customer who reaches 4.2 submits it once, and the services personas' submissions carry
   their choices on the wire (a card delivered at the address, at a branch, no card, a virtual
   card with the school question, a staff code), with the e-mail in "emailRegisterOrin";
+- the host received the finish result: the outer answer's keys in order, its "data" a JSON text
+  that decodes into the inner keys of the backend's answer, in its order and with its values; the
+  success event carries that result's transaction id;
 - each screenshot named on a screen line exists, and no card photograph or liveness video is
   left in the run's temporary folder;
+- no log line of the host holds the run's access token, a one-time code or the card's security
+  answer, not even inside a JSON text; the sandbox logs no token and no request's query string;
 - a backend that refuses the registration (every path unknown) ends the run "failed" at once,
   with exit 1, the screen, what was expected and the error toast seen.
 
@@ -28,12 +33,13 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from recording_proxy import RecordingProxy  # noqa: E402
+import secret_scan  # noqa: E402
 
-END_OF_BUILD = "EKycStepFourConfirm"
-STOPPED = 3
+END = "EKycSuccess"
 FAILED = 1
 
 REGISTER = ("POST", "/user-api/lead-auth/public/api/register")
@@ -58,6 +64,16 @@ STEP_THREE_AND_41_REQUESTS = [FRONT, BACK, LIVENESS, LEAD_41, PROVINCES, PROVINC
 # address lists follow the lead data; then the submission.
 POINT_TWO_LOADS = [LEAD_42, CARDS, PROVINCES, PROVINCES]
 OUTBOX = ("GET", "/sandbox/outbox")
+FINAL_OTP = ("POST", "/user-api/lead-auth/private/api/registerOTP")
+FINAL_CONFIRM = ("POST", "//user-api/lead-auth/private/api/confirmOTP")
+CONTRACT = ("GET", "/contract")
+# The web view asks for the site's icon whenever it likes.
+FAVICON = ("GET", "/favicon.ico")
+# After 4.2: the terms accepted ask for the signing code, which the customer confirms; the
+# success screen's event asks the lead data whether he already banked here.
+FINISH_REQUESTS = [FINAL_OTP, FINAL_CONFIRM, LEAD_41]
+# The finish result as the host receives it: the answer's envelope, its data as JSON text.
+RESULT_KEYS = ["status", "code", "message", "path", "requestId", "data"]
 
 
 def details(*pairs):
@@ -92,6 +108,22 @@ def services_events(card):
 
 # Unless told otherwise a customer takes the offered card, delivered where he lives.
 STEP_FOUR_EVENTS = STEP_THREE_EVENTS + services_events(True)
+# The terms accepted and the signing code confirmed; the success screen's event carries the
+# result's transaction id, filled in per run.
+FINISH_EVENTS = [("REGISTER_eKYC_TNC_SUCCESS", details()), ("REGISTER_eKYC_CONFIRM_OTP", details())]
+RESENT_FINISH_EVENTS = [("REGISTER_eKYC_TNC_SUCCESS", details()),
+                        ("REGISTER_eKYC_CONFIRM_OTP_RESEND", details()),
+                        ("REGISTER_eKYC_CONFIRM_OTP", details())]
+
+
+def success_event(account_type, transaction_id):
+    return ("REGISTER_eKYC_SUCCESS", details(("cus_type", "yes"), ("account_type", account_type),
+                                             ("transactionid", transaction_id)))
+
+
+FINISH_SCREENS = ["EKycStepFourConfirm", "EKycOtp", "EKycSuccess"]
+# new-special reads the contract before accepting the terms.
+CONTRACT_FINISH_SCREENS = ["EKycStepFourConfirm", "EKycContract"] + FINISH_SCREENS
 PHONE_AS_ACCOUNT_EVENTS = [
     ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
     ("REGISTER_eKYC_OTP", details()),
@@ -103,7 +135,8 @@ PHONE_AS_ACCOUNT_EVENTS = [
 
 EXPECTED = {
     "new-special": {
-        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + POINT_TWO_SCREENS,
+        "screens": (["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + POINT_TWO_SCREENS
+                    + CONTRACT_FINISH_SCREENS),
         "events": [
             ("REGISTER_eKYC_ACCOUNT_INPUT", details()),
             ("REGISTER_eKYC_OTP", details()),
@@ -112,20 +145,29 @@ EXPECTED = {
             ("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ",
              details(("account_type", "esodep"), ("account_length", "3-6"))),
             ("REGISTER_ESODEP_CHOOSE_ACCOUNT", details(("luckyaccount_paid", "yes"))),
-        ] + STEP_FOUR_EVENTS,
+        ] + STEP_FOUR_EVENTS + FINISH_EVENTS,
+        "account_type": "esodep",
         "requests": [REGISTER, CONFIRM, SEARCH, SELECT] + STEP_THREE_AND_41_REQUESTS,
+        # The web view reads the contract page while the terms are open.
+        "finish": [CONTRACT] + FINISH_REQUESTS,
     },
     "otp-retry": {
-        "screens": ["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + POINT_TWO_SCREENS,
-        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_FOUR_EVENTS,
+        "screens": (["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + POINT_TWO_SCREENS
+                    + FINISH_SCREENS),
+        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_FOUR_EVENTS + RESENT_FINISH_EVENTS,
+        "account_type": "phonenumber",
         # The refused code, the resend (a second registration), then the right code.
         "requests": [REGISTER, CONFIRM, REGISTER, CONFIRM, SELECT] + STEP_THREE_AND_41_REQUESTS,
+        # He lets the signing code expire and asks for another.
+        "finish": [FINAL_OTP] + FINISH_REQUESTS,
     },
     "old-id": {
         "screens": (["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + MOVED_SCREENS
-                    + POINT_TWO_SCREENS),
-        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_FOUR_EVENTS,
+                    + POINT_TWO_SCREENS + FINISH_SCREENS),
+        "events": PHONE_AS_ACCOUNT_EVENTS + STEP_FOUR_EVENTS + FINISH_EVENTS,
+        "account_type": "phonenumber",
         "requests": [REGISTER, CONFIRM, SELECT] + STEP_THREE_AND_41_REQUESTS,
+        "finish": FINISH_REQUESTS,
     },
 }
 OTHERS = ["new-phone", "new-decline", "lead02", "returning"]
@@ -155,7 +197,8 @@ FORM_KEYS = ["answerQuestion", "cardRegister", "daoCode", "email", "emailRegiste
              "receiveCardBranchCode", "secretQuestion", "userNameRegisterOrin",
              "receiveCardBranchAddress", "receiveCardBranchProvince", "receiveCardBranchProvinceCode",
              "receiveCardBranchDistrict", "receiveCardBranchDistrictCode", "receiveCardBranchName"]
-# Customers whose story ends inside this build: where, with the result "success" and exit 0.
+# Customers whose story ends before the success screen: where, with the result "success" and
+# exit 0.
 ENDING = {"liveness-fail": "EKycStepOne"}
 
 # The upload header set, in this order (the transport adds its own around them).
@@ -164,6 +207,8 @@ UPLOAD_HEADERS = ["Content-Type", "clientId", "partnerCode", "campaignCode", "de
 
 
 def start_sandbox(sandbox, workdir):
+    """Starts the sandbox on a free port; returns the process, the port and the list its log
+    lines are read into as it writes them (a full pipe would stop it)."""
     port_file = os.path.join(workdir, "sandbox.port")
     if os.path.exists(port_file):
         os.remove(port_file)
@@ -182,7 +227,9 @@ def start_sandbox(sandbox, workdir):
     except BaseException:
         process.kill()
         raise
-    return process, port
+    log = [first]
+    threading.Thread(target=lambda: log.extend(process.stdout), daemon=True).start()
+    return process, port, log
 
 
 def check_code_reads(where, requests):
@@ -260,24 +307,47 @@ def run(host, proxy_port, persona, platform, workdir):
                                        platform, shots)
     where = "%s on %s" % (persona, platform)
     summary = lines[-1]
-    end = (0, "success", ENDING[persona]) if persona in ENDING else (STOPPED, "stopped", END_OF_BUILD)
-    if (returncode, summary["result"], summary["screen"]) != end:
+    if (returncode, summary["result"], summary["screen"]) != (0, "success", ENDING.get(persona, END)):
         raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, returncode, log[-3000:]))
     for line in lines:
         if line.get("type") == "screen" and not os.path.isfile(os.path.join(shots, line["file"])):
             raise SystemExit("%s: screenshot %s missing" % (where, line["file"]))
     events = [(line["name"], line["data"]) for line in lines if line.get("type") == "event"]
-    return summary, events
+    results = [line["data"] for line in lines if line.get("type") == "success"]
+    return summary, events, results, log
+
+
+def check_result(where, results, recorded, seen):
+    """The host received the backend's finish answer once: its envelope keys in order and its data
+    as JSON text, which decodes into the answer's data (keys in order, same values). Returns the
+    inner result."""
+    answer = json.loads(recorded[len(seen) - 1 - seen[::-1].index(FINAL_CONFIRM)]["answer"])
+    if len(results) != 1 or list(results[0]) != RESULT_KEYS or not isinstance(results[0]["data"], str):
+        raise SystemExit("%s: the host received %s" % (where, results))
+    inner = json.loads(results[0]["data"])
+    if list(inner.items()) != list(answer["data"].items()):
+        raise SystemExit("%s: the result's data %s, the backend answered %s" % (where, inner, answer["data"]))
+    if {key: results[0][key] for key in RESULT_KEYS[:-1]} != {key: answer.get(key, "") for key in RESULT_KEYS[:-1]}:
+        raise SystemExit("%s: the result's envelope %s, the backend answered %s" % (where, results[0], answer))
+    return inner
+
+
+def check_secrets(where, log, recorded):
+    """No log line of the host holds a secret the run handled."""
+    leaks = secret_scan.leaks(log, secret_scan.secrets_of(recorded))
+    if leaks:
+        raise SystemExit("%s: secrets in the log:\n  %s" % (where, "\n  ".join(leaks)))
 
 
 def check_point_two(where, seen, recorded, services):
     """After 4.1: 4.2's loads in any order, its staff lookup when a code was typed, then one
-    submission in the form's key order, carrying the persona's choices. The card pictures come
+    submission (the last request of 4.2) in the form's key order, carrying the persona's choices. The card pictures come
     whenever the image loader fetches them, as plain downloads without the module's headers."""
     pictures = [r for r in recorded if (r["method"], r["path"].split("?")[0]) == CARD_PICTURE]
     if any(name.lower() == "authorization" for r in pictures for name, _ in r["headers"]):
         raise SystemExit("%s: a card picture was fetched with the bearer token" % where)
-    after = [request for request in seen[seen.index(INFO_41) + 1:] if request != CARD_PICTURE]
+    after = [request for request in seen[seen.index(INFO_41) + 1:seen.index(INFO_42) + 1]
+             if request != CARD_PICTURE]
     loads = POINT_TWO_LOADS + ([STAFF] if services.get("daoCode") else [])
     if sorted(after[:-1]) != sorted(loads) or after[-1:] != [INFO_42]:
         raise SystemExit("%s: after 4.1 the requests %s, expected %s then %s"
@@ -298,38 +368,53 @@ def run_recorded(host, sandbox_port, persona, platform, workdir):
     persona's expectations say."""
     proxy = RecordingProxy("127.0.0.1", sandbox_port)
     try:
-        summary, events = run(host, proxy.port, persona, platform, workdir)
+        summary, events, results, log = run(host, proxy.port, persona, platform, workdir)
         recorded = proxy.take()
     finally:
         proxy.close()
     seen = [(r["method"], r["path"].split("?")[0]) for r in recorded]
     where = "%s on %s" % (persona, platform)
     check_code_reads(where, seen)
-    requests = [request for request in seen if request not in (OUTBOX, CARD_PICTURE)]
+    check_secrets(where, log, recorded)
+    requests = [request for request in seen if request not in (OUTBOX, CARD_PICTURE, FAVICON)]
     if INFO_41 in requests:
         check_point_two(where, seen, recorded, SERVICES.get(persona, {}))
+    inner = None
+    if persona not in ENDING:
+        inner = check_result(where, results, recorded, seen)
+        if events[-1][0] != "REGISTER_eKYC_SUCCESS" or \
+                events[-1][1]["dataArray"][-1] != {"transactionid": inner["accountNumberTransactionId"]}:
+            raise SystemExit("%s: the last event %s, the result %s" % (where, events[-1], inner))
     expected = EXPECTED.get(persona)
     if expected:
         if summary["screens"] != expected["screens"]:
             raise SystemExit("%s: screens %s, expected %s" % (where, summary["screens"],
                                                               expected["screens"]))
-        if events != expected["events"]:
-            raise SystemExit("%s: events\n  %s\nexpected\n  %s" % (where, events, expected["events"]))
+        expected_events = expected["events"] + [
+            success_event(expected["account_type"], inner["accountNumberTransactionId"])]
+        if events != expected_events:
+            raise SystemExit("%s: events\n  %s\nexpected\n  %s" % (where, events, expected_events))
         if requests[:requests.index(INFO_41) + 1] != expected["requests"]:
             raise SystemExit("%s: requests\n  %s\nexpected\n  %s" % (where, requests,
                                                                      expected["requests"]))
+        finish = requests[requests.index(INFO_42) + 1:]
+        if finish != expected["finish"]:
+            raise SystemExit("%s: after 4.2 the requests %s, expected %s" % (where, finish, expected["finish"]))
         for request, side in ((FRONT, "front"), (BACK, "back"), (LIVENESS, "liveness")):
             check_upload(where, recorded[seen.index(request)], side, platform)
     if persona in SERVICES:
         card = SERVICES[persona]["isRegisterCard"]
-        if events[-2:] != services_events(card) or summary["screens"][-len(POINT_TWO_SCREENS):] != POINT_TWO_SCREENS:
-            raise SystemExit("%s: ended with events %s and screens %s" % (where, events[-2:],
+        four = summary["screens"][-len(POINT_TWO_SCREENS + FINISH_SCREENS):]
+        if events[-5:-3] != services_events(card) or four != POINT_TWO_SCREENS + FINISH_SCREENS:
+            raise SystemExit("%s: ended with events %s and screens %s" % (where, events[-5:],
                                                                          summary["screens"]))
+    return recorded
 
 
 def main(sandbox, host, workdir):
     os.makedirs(workdir, exist_ok=True)
-    server, port = start_sandbox(sandbox, workdir)
+    server, port, sandbox_log = start_sandbox(sandbox, workdir)
+    recorded = []
     personas = list(EXPECTED) + OTHERS + list(SERVICES) + list(ENDING)
     # Runs that would meet in the sandbox take turns: the liveness-fail customer keeps one phone
     # and identity number, and two new-special customers would both book the first paid number
@@ -343,7 +428,7 @@ def main(sandbox, host, workdir):
         with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
             def runs(job):
                 for persona, platform in job:
-                    run_recorded(host, port, persona, platform, workdir)
+                    recorded.extend(run_recorded(host, port, persona, platform, workdir))
             for done in concurrent.futures.as_completed([pool.submit(runs, job) for job in jobs]):
                 done.result()
         returncode, lines, _ = autopilot(host, "http://127.0.0.1:%d/nowhere/" % port, "new-phone",
@@ -355,6 +440,13 @@ def main(sandbox, host, workdir):
     finally:
         server.terminate()
         server.wait(timeout=30)
+    # The sandbox's console shows the codes it sends (it is the phone's stand-in), never a token
+    # or a request's query.
+    text = "".join(sandbox_log)
+    problems = (secret_scan.leaks(text, secret_scan.secrets_of(recorded, keys=("jwt",)))
+                + secret_scan.query_strings(text))
+    if problems:
+        raise SystemExit("the sandbox logged:\n  %s" % "\n  ".join(problems))
     print("autopilot ok: %d personas on android and ios, %d at once"
           % (len(personas), workers))
 

@@ -15,24 +15,25 @@ SECRET_KEYS = ("jwt", "otp", "answerQuestion", "debitCardNumber")
 SHORTEST = 4
 
 
-def _walk(value, found):
+def _walk(value, keys, found):
     if isinstance(value, dict):
         for key, inner in value.items():
-            if key in SECRET_KEYS and isinstance(inner, str) and len(inner) >= SHORTEST:
+            if key in keys and isinstance(inner, str) and len(inner) >= SHORTEST:
                 found.add(inner)
-            _walk(inner, found)
+            _walk(inner, keys, found)
     elif isinstance(value, list):
         for inner in value:
-            _walk(inner, found)
+            _walk(inner, keys, found)
     elif isinstance(value, str) and value[:1] in ("{", "["):
         try:
-            _walk(json.loads(value), found)
+            _walk(json.loads(value), keys, found)
         except ValueError:
             pass
 
 
-def secrets_of(recorded):
-    """The secrets in the recording proxy's requests and answers."""
+def secrets_of(recorded, keys=SECRET_KEYS):
+    """The secrets in the recording proxy's requests and answers: the values of `keys` and the
+    bearer tokens."""
     found = set()
     for request in recorded:
         for name, value in request["headers"]:
@@ -40,7 +41,7 @@ def secrets_of(recorded):
                 found.add(value[7:])
         for body in (request["body"], request.get("answer", b"")):
             try:
-                _walk(json.loads(body), found)
+                _walk(json.loads(body), keys, found)
             except ValueError:
                 continue
     return found

@@ -557,21 +557,8 @@ TEST_F(FinishScreens, ContractShowsTheSandboxPageForTheCustomersToken)
     EXPECT_EQ(view->property("url").toUrl(),
               QUrl(sandbox.baseUrl() + QStringLiteral("contract?token=") + token));
     // The page paints a moment after it has loaded.
-    const QRect box =
-        item(QStringLiteral("contractBox"))
-            ->mapRectToScene(QRectF(QPointF(20, 20),
-                                    item(QStringLiteral("contractBox"))->size() - QSizeF(40, 40)))
-            .toRect();
-    EXPECT_TRUE(h.ui.waitUntil(
-        [&] {
-            const QImage shot = h.ui.grab().copy(box);
-            for (int y = 0; y < shot.height(); y += 4)
-                for (int x = 0; x < shot.width(); x += 4)
-                    if (qGray(shot.pixel(x, y)) < 128)
-                        return true;
-            return false;
-        },
-        20000))
+    EXPECT_TRUE(
+        h.ui.waitUntil([&] { return h.ui.showsInk(item(QStringLiteral("contractBox"))); }, 20000))
         << "no text painted in the contract box";
     h.screenshot(QStringLiteral("finish-contract"));
     EXPECT_FALSE(h.log.lines.join(u'\n').contains(token)) << "the token is never logged";
