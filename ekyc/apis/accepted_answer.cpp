@@ -12,7 +12,7 @@ Json acceptedAnswer(const Services &services, const ApiResponse &response)
 {
     if (response.statusCode != 200) {
         services.toasts.show(ApiHelper::genericError.toString());
-        throw ApiError(ApiHelper::genericError.toString());
+        throw ApiError(ApiHelper::genericError.toString(), true);
     }
     return JsonReader::parseObject(response.body);
 }

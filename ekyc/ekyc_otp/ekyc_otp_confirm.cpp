@@ -1,4 +1,5 @@
 // Confirmation of the registration code and the dialogs its result codes open.
+#include "ekyc/apis/api_error.h"
 #include "ekyc/apis/step_one_api.h"
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc/helpers/app_data.h"
@@ -61,6 +62,7 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
     setIsLoading(true);
 
     std::optional<StepOneConfirmOTPResponseModel> result;
+    bool untoldFailure = false;
     try {
         StepOneApi api(m_services);
         result = co_await api.stepOneConfirmOtp(m_stepOne.phoneNumber(), m_stepOne.idNumber(),
@@ -68,8 +70,10 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
                                                 m_stepOne.partnerCode());
     } catch (const std::exception &error) {
         Log(QString::fromUtf8(error.what()));
+        untoldFailure = untold(error);
     } catch (...) {
         Log(QStringLiteral("OTP confirmation failed"));
+        untoldFailure = true;
     }
     if (!self)
         co_return;
@@ -80,8 +84,9 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
         co_return;
     }
     if (!result) {
-        // The transport and the API have already told the customer.
         setIsLoading(false);
+        if (untoldFailure)
+            m_services.toasts.showError(QString::fromUtf8(genericError));
         co_return;
     }
 

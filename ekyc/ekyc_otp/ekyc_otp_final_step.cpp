@@ -1,5 +1,7 @@
 // The final OTP of step four: confirming the code (OTP state) and asking for a new one (step-one
 // state, which keeps the session the confirmation quotes).
+#include "ekyc/apis/api_error.h"
+#include "ekyc/apis/api_helper.h"
 #include "ekyc/apis/step_four_api.h"
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc/helpers/event_helper.h"
@@ -67,13 +69,16 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTPTask()
     setIsLoading(true);
 
     std::optional<FinishResponseModel> result;
+    bool untoldFailure = false;
     try {
         result = co_await StepFourApi(m_services)
                      .stepFourConfirmOtp(m_stepOne.sessionToConfirmed(), m_otp);
     } catch (const std::exception &error) {
         Log(QString::fromUtf8(error.what()));
+        untoldFailure = untold(error);
     } catch (...) {
         Log(QStringLiteral("final OTP confirmation failed"));
+        untoldFailure = true;
     }
     if (!self)
         co_return;
@@ -92,6 +97,8 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTPTask()
         } else {
             increaseWrongOtpCount();
         }
+    } else if (untoldFailure) {
+        m_services.toasts.showError(ApiHelper::genericError.toString());
     }
     setIsLoading(false);
 }

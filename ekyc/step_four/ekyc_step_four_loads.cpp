@@ -2,6 +2,7 @@
 // event. The screens start them as they are created, before such a screen is the top page, so
 // they take no screen guard: the loads only fill this holder, which the next showing of the
 // screen loads afresh anyway.
+#include "ekyc/apis/api_error.h"
 #include "ekyc/apis/step_four_api.h"
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
@@ -160,6 +161,7 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41Task()
     m_isLoadingLeadInfo41 = true;
     emit changed();
     bool loaded = false;
+    bool untoldFailure = false;
     try {
         LeadInfoResponseModel41 lead = co_await StepFourApi(m_services).getLeadInfo41();
         if (!self)
@@ -178,13 +180,16 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41Task()
         loaded = true;
     } catch (const std::exception &error) {
         logFailure("loading lead data 4.1", &error);
+        untoldFailure = untold(error);
     } catch (...) {
         logFailure("loading lead data 4.1", nullptr);
+        untoldFailure = true;
     }
     if (!self)
         co_return;
-    // The API and the transport have told the customer of a failure; the screen leaves its
-    // loading state either way.
+    if (untoldFailure)
+        showFailure();
+    // The screen leaves its loading state either way.
     m_isLeadInfo41Loaded = loaded;
     m_isLoadingLeadInfo41 = false;
     emit changed();
@@ -215,6 +220,7 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42Task()
     m_isLoadingLeadInfo42 = true;
     setErrEmail();
     bool loaded = false;
+    bool untoldFailure = false;
     try {
         const LeadInfoResponseModel lead = co_await StepFourApi(m_services).getLeadInfo42();
         if (!self)
@@ -226,14 +232,18 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42Task()
         loaded = true;
     } catch (const std::exception &error) {
         logFailure("loading lead data 4.2", &error);
+        untoldFailure = untold(error);
     } catch (...) {
         logFailure("loading lead data 4.2", nullptr);
+        untoldFailure = true;
     }
     if (!self)
         co_return;
+    if (untoldFailure)
+        showFailure();
     m_isLoadingLeadInfo42 = false;
     if (!loaded) {
-        // The API and the transport have told the customer; the screen leaves its loading state.
+        // The screen leaves its loading state.
         emit changed();
         co_return;
     }
@@ -266,9 +276,13 @@ QCoro::Task<> EKycStepFourNotifier::getListCardsTask()
         setCards(std::move(result.data.lstCard));
     } catch (const std::exception &error) {
         logFailure("loading the cards", &error);
+        if (self && untold(error))
+            showFailure();
         co_return;
     } catch (...) {
         logFailure("loading the cards", nullptr);
+        if (self)
+            showFailure();
         co_return;
     }
     // The first card is preselected only in a form that exists by now; a form that a later
@@ -309,9 +323,13 @@ QCoro::Task<> EKycStepFourNotifier::getDAOTask()
                 m_daoError = daoNotFound;
         } catch (const std::exception &error) {
             logFailure("referral lookup", &error);
+            if (self && untold(error))
+                showFailure();
             co_return;
         } catch (...) {
             logFailure("referral lookup", nullptr);
+            if (self)
+                showFailure();
             co_return;
         }
     }

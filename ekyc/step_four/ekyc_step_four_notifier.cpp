@@ -1,5 +1,6 @@
 #include "ekyc/step_four/ekyc_step_four_notifier.h"
 
+#include "ekyc/apis/api_error.h"
 #include "ekyc/apis/api_helper.h"
 #include "ekyc/apis/step_four_api.h"
 #include "ekyc/helpers/event_helper.h"
@@ -58,16 +59,20 @@ void reportServices(EventHelper &events, bool withCard)
                          answer);
 }
 
-/// Runs an API call to its end: its result, or nothing (logged) when it failed outright.
-template <typename T> QCoro::Task<std::optional<T>> attempt(QCoro::Task<T> call, const char *what)
+/// Runs an API call to its end: its result, or nothing (logged) when it failed outright;
+/// `untoldFailure` is set when that failure has not been shown to the customer yet.
+template <typename T>
+QCoro::Task<std::optional<T>> attempt(QCoro::Task<T> call, const char *what, bool &untoldFailure)
 {
     try {
         co_return co_await std::move(call);
     } catch (const std::exception &error) {
         Log(QStringLiteral("step four: %1 failed: %2")
                 .arg(QLatin1String(what), QString::fromUtf8(error.what())));
+        untoldFailure = untold(error);
     } catch (...) {
         Log(QStringLiteral("step four: %1 failed").arg(QLatin1String(what)));
+        untoldFailure = true;
     }
     co_return std::nullopt;
 }
@@ -433,6 +438,11 @@ QObject *EKycStepFourNotifier::createReferralDebouncer(QObject *screen)
                                  m_debounceClock ? *m_debounceClock : m_services.clock, screen);
 }
 
+void EKycStepFourNotifier::showFailure()
+{
+    m_services.toasts.showError(ApiHelper::genericError.toString());
+}
+
 bool EKycStepFourNotifier::ignoredAfterLeaving(const ScreenGuard &screen, const char *what)
 {
     if (!screen.left())
@@ -499,10 +509,13 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOneTask()
     }
 
     setIsLoading(true);
-    const std::optional<BaseResponseModel> result =
-        co_await attempt(StepFourApi(m_services).submitFourPointOne(request), "4.1 submission");
+    bool untoldFailure = false;
+    const std::optional<BaseResponseModel> result = co_await attempt(
+        StepFourApi(m_services).submitFourPointOne(request), "4.1 submission", untoldFailure);
     if (!self)
         co_return;
+    if (untoldFailure && !screen.left())
+        showFailure();
     if (!ignoredAfterLeaving(screen, "4.1 submission") && result && result->status == u"SUCCESS") {
         m_services.events.registerEvent(
             QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
@@ -661,10 +674,13 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwoTask()
     reportServices(m_services.events, request.isRegisterCard);
 
     setIsLoading(true);
-    const std::optional<BaseResponseModel> result =
-        co_await attempt(StepFourApi(m_services).submitFourPointTwo(request), "4.2 submission");
+    bool untoldFailure = false;
+    const std::optional<BaseResponseModel> result = co_await attempt(
+        StepFourApi(m_services).submitFourPointTwo(request), "4.2 submission", untoldFailure);
     if (!self)
         co_return;
+    if (untoldFailure && !screen.left())
+        showFailure();
     if (!ignoredAfterLeaving(screen, "4.2 submission") && result && result->status == u"SUCCESS")
         m_services.navigator.pushScreen(QStringLiteral("EKycStepFourConfirm"));
     // Also after a failed request, so the customer can press the button again.
@@ -683,10 +699,13 @@ QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStepTask()
     m_isLoadingRegisterOTP = true;
     emit changed();
 
-    const std::optional<StepOneResponseModel> result =
-        co_await attempt(StepFourApi(m_services).registerOTPFinalStep(), "final OTP request");
+    bool untoldFailure = false;
+    const std::optional<StepOneResponseModel> result = co_await attempt(
+        StepFourApi(m_services).registerOTPFinalStep(), "final OTP request", untoldFailure);
     if (!self)
         co_return;
+    if (untoldFailure && !screen.left())
+        showFailure();
     // Ends on every outcome, a failed request included, so "Xác nhận" can be pressed again.
     m_isLoadingRegisterOTP = false;
     if (!ignoredAfterLeaving(screen, "final OTP request") && result &&

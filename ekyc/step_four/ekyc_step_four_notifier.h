@@ -311,6 +311,8 @@ private:
     void setCards(QList<EKycCard> cards);
     void applyLeadInfo42(const LeadInfoResponseModel &lead);
     QCoro::Task<> showCardChoiceDialog();
+    /// Tells the customer a call failed in a way nothing has shown them yet.
+    void showFailure();
     /// True (and logged) when the answer came after the customer left the screen it was for.
     static bool ignoredAfterLeaving(const ScreenGuard &screen, const char *what);
 

@@ -1,5 +1,7 @@
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
 
+#include "ekyc/apis/api_error.h"
+#include "ekyc/apis/api_helper.h"
 #include "ekyc/apis/step_one_api.h"
 #include "ekyc/helpers/app_data.h"
 #include "ekyc/helpers/event_helper.h"
@@ -171,6 +173,7 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool isChangePhone)
     QPointer<EKycStepOneNotifier> self(this);
     setIsLoading(true);
     std::optional<QString> askAbout;
+    bool failed = false;
     try {
         StepOneApi api(m_services);
         // Two plain statements: g++ 12 miscompiles co_await inside a conditional expression.
@@ -202,12 +205,16 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool isChangePhone)
         }
     } catch (const std::exception &error) {
         Log(QString::fromUtf8(error.what()));
+        failed = untold(error);
     } catch (...) {
         Log(QStringLiteral("step one: registration failed"));
+        failed = true;
     }
     if (!self)
         co_return;
     setIsLoading(false);
+    if (failed)
+        m_services.toasts.showError(ApiHelper::genericError.toString());
     // The question is asked once the button is idle again: the customer may also keep the old
     // number and correct the field.
     if (askAbout)

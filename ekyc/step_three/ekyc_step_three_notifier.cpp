@@ -271,6 +271,10 @@ QCoro::Task<> EKycStepThreeNotifier::uploadCard(Side side, QImage crop, CaptureC
     }
     clearCaptured(side);
     if (!answer) {
+        // Any other status than 200 was already shown by the transport; no answer at all, or a
+        // 200 that cannot be read, was shown to nobody.
+        if (!response || response->statusCode == 200)
+            m_services.toasts.showError(ApiHelper::genericError.toString());
         setIsLoading(false);
         co_return;
     }

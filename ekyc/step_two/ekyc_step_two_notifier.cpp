@@ -1,8 +1,11 @@
 #include "ekyc/step_two/ekyc_step_two_notifier.h"
 
+#include "ekyc/apis/api_error.h"
+#include "ekyc/apis/api_helper.h"
 #include "ekyc/apis/step_two_api.h"
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
+#include "ekyc/helpers/toast_helper.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/services.h"
@@ -231,6 +234,11 @@ bool EKycStepTwoNotifier::isPaidFee(const QString &fee)
     return !value || *value != 0.0;
 }
 
+void EKycStepTwoNotifier::showFailure()
+{
+    m_services.toasts.showError(ApiHelper::genericError.toString());
+}
+
 bool EKycStepTwoNotifier::ignoredAfterLeaving(const ScreenGuard &screen)
 {
     if (!screen.left())
@@ -247,7 +255,9 @@ void EKycStepTwoNotifier::searchSpecialAccount()
 QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccountTask()
 {
     QPointer<EKycStepTwoNotifier> self(this);
+    const ScreenGuard screen(m_services.navigator);
     setIsLoading(true);
+    bool failed = false;
     try {
         if (m_specialNumberType == QLatin1String(phoneNumberType))
             co_await choosePhoneNumber();
@@ -255,12 +265,16 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccountTask()
             co_await searchByTail();
     } catch (const std::exception &error) {
         Log(QString::fromUtf8(error.what()));
+        failed = untold(error);
     } catch (...) {
         Log(QStringLiteral("step two: search failed"));
+        failed = true;
     }
     // Also after a failed request, so the customer can press the button again.
     if (self)
         setIsLoading(false);
+    if (self && failed && !screen.left())
+        showFailure();
 }
 
 QCoro::Task<> EKycStepTwoNotifier::choosePhoneNumber()
@@ -333,6 +347,7 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccountTask(EKycAccountListModel
     const ScreenGuard screen(m_services.navigator);
     setSelectingAccountNumber(model.accountNumber);
     bool answered = false;
+    bool tell = false;
     try {
         const bool isPhone = m_specialNumberType == QLatin1String(phoneNumberType);
         const SelectAccountResponseModel result =
@@ -354,12 +369,17 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccountTask(EKycAccountListModel
         }
     } catch (const std::exception &error) {
         Log(QString::fromUtf8(error.what()));
+        tell = untold(error);
     } catch (...) {
         Log(QStringLiteral("step two: booking failed"));
+        tell = true;
     }
     // A request that failed outright frees the rows again, so the customer can retry.
-    if (self && !answered)
+    if (self && !answered) {
         setSelectingAccountNumber(QString());
+        if (tell && !screen.left())
+            showFailure();
+    }
 }
 
 void EKycStepTwoNotifier::uselectedSpecialAccount()
@@ -373,6 +393,7 @@ QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccountTask()
     const ScreenGuard screen(m_services.navigator);
     setIsLoadingUnselectedAccount(true);
     bool answered = false;
+    bool tell = false;
     try {
         const StepTwoUnSelectSpecialAccountResponseModal result =
             co_await StepTwoApi(m_services).uselectedSpecialAccount();
@@ -391,12 +412,17 @@ QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccountTask()
         }
     } catch (const std::exception &error) {
         Log(QString::fromUtf8(error.what()));
+        tell = untold(error);
     } catch (...) {
         Log(QStringLiteral("step two: declining failed"));
+        tell = true;
     }
     // A request that failed outright brings the link back, so the customer can retry.
-    if (self && !answered)
+    if (self && !answered) {
         setIsLoadingUnselectedAccount(false);
+        if (tell && !screen.left())
+            showFailure();
+    }
 }
 
 void EKycStepTwoNotifier::navigateStep()

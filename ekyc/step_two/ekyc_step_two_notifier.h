@@ -112,6 +112,8 @@ private:
 
     QCoro::Task<> choosePhoneNumber();
     QCoro::Task<> searchByTail();
+    /// Tells the customer a call got no readable answer.
+    void showFailure();
     /// True (and logged) when the answer came after the customer left the step-two screen.
     static bool ignoredAfterLeaving(const ScreenGuard &screen);
     void showResults(const SearchSpecialAccountResponseModel &result);

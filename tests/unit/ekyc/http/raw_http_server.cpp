@@ -76,6 +76,15 @@ RawHttpServer::RawHttpServer()
         }
     });
     m_server.listen(QHostAddress::LocalHost, 0);
+    m_port = m_server.serverPort();
+}
+
+void RawHttpServer::setListening(bool listening)
+{
+    if (!listening)
+        m_server.close();
+    else if (!m_server.isListening())
+        m_server.listen(QHostAddress::LocalHost, m_port);
 }
 
 QString RawHttpServer::baseUrl() const
@@ -122,7 +131,16 @@ void RawHttpServer::onReadyRead(QTcpSocket *socket)
             timer->start(answer.dripMs);
             return;
         }
+        if (answer.kind == ScriptedAnswer::Kind::Reset) {
+            socket->write(headOf(answer, answer.body.size()) +
+                          answer.body.left(answer.body.size() / 2));
+            socket->flush();
+            socket->abort();
+            return;
+        }
         RawHttpServer::answer(socket, answer);
+        if (answer.thenRefuse)
+            setListening(false);
         return;
     }
     socket->setProperty("pending", buffer);

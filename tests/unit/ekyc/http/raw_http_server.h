@@ -38,7 +38,9 @@ struct ScriptedAnswer
         Held,
         /// Sends the head (announcing `announcedLength` bytes), then one body byte every
         /// `dripMs`, never finishing.
-        Drip
+        Drip,
+        /// Sends the head and the first half of the body, then drops the connection.
+        Reset
     };
 
     Kind kind = Kind::Respond;
@@ -49,6 +51,8 @@ struct ScriptedAnswer
     QByteArray extraHeaders;
     qint64 announcedLength = 0;
     int dripMs = 0;
+    /// The server stops listening once this is answered, so the next connection is refused.
+    bool thenRefuse = false;
 
     static ScriptedAnswer json(int status, QByteArray body)
     {
@@ -70,6 +74,10 @@ struct ScriptedAnswer
         answer.dripMs = dripMs;
         return answer;
     }
+    static ScriptedAnswer resetMidBody(QByteArray jsonBody)
+    {
+        return {Kind::Reset, 200, std::move(jsonBody), "application/json"};
+    }
     static ScriptedAnswer redirect(int status, const QByteArray &location)
     {
         ScriptedAnswer answer{Kind::Respond, status, QByteArray(), "text/plain"};
@@ -86,12 +94,14 @@ class RawHttpServer : public QObject
 public:
     RawHttpServer();
 
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_port; }
     /// "http://127.0.0.1:<port>/", ending with a slash like the backend base URLs.
     QString baseUrl() const;
     void enqueue(ScriptedAnswer answer) { m_script.append(std::move(answer)); }
     /// Sends the oldest held answer; false when none is waiting.
     bool releaseHeld();
+    /// Stops or resumes accepting connections on the same port; while stopped they are refused.
+    void setListening(bool listening);
 
     /// A port on 127.0.0.1 where nothing listens (connections are refused).
     static quint16 unusedPort();
@@ -106,6 +116,7 @@ private:
     static QByteArray headOf(const ScriptedAnswer &answer, qint64 contentLength);
 
     QTcpServer m_server;
+    quint16 m_port = 0;
     QList<ScriptedAnswer> m_script;
     QList<QPair<QPointer<QTcpSocket>, ScriptedAnswer>> m_held;
 };
