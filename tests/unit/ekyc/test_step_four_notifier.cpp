@@ -3,7 +3,6 @@
 // they reach the wire with their events, the final OTP request, the success event, and leaving
 // the busy states when a call fails or is answered after the customer left.
 #include "ekyc/main/state_registry.h"
-#include "ekyc/platform/host_bridge/standard_method_codec.h"
 #include "ekyc/step_four/ekyc_card_model.h"
 #include "ekyc/step_four/ekyc_step_four_notifier.h"
 #include "ekyc/step_four/fee_text.h"
@@ -56,13 +55,7 @@ protected:
     StepFourNotifierTest()
     {
         ts.data.setValue(QStringLiteral("JWT"));
-        ts.host.setHandler(QStringLiteral("event"),
-                           InProcessHostMessenger::SyncHandler([this](const QByteArray &bytes) {
-                               const MethodCall call =
-                                   StandardMethodCodec::decodeMethodCall(bytes).value;
-                               events.append(call.method + u' ' + call.arguments.toString());
-                               return StandardMethodCodec::encodeSuccessEnvelope({}).value;
-                           }));
+        recordEvents(events);
     }
 
     static QString event(const char *name, const QList<EventKeyValue> &pairs)
