@@ -1,11 +1,10 @@
 // The end of the onboarding inside the real module: the terms confirmation, the contract viewer,
 // the final OTP on the real OTP screen and the success screen, against the sandbox backend (real
 // OTPs, the contract page, the finish result) or the raw test server (held and failed answers).
-#include "screen_harness.h"
+#include "module_fixture.h"
 
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc/helpers/app_data.h"
-#include "ekyc/helpers/clock.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/host_bridge/standard_method_codec.h"
 #include "ekyc/platform/navigator.h"
@@ -14,12 +13,6 @@
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
 
 #include "sandbox_context.h"
-#include "sandbox_server.h"
-
-#include <QAccessible>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -31,53 +24,34 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const QString devConfig = QStringLiteral(R"({"env":"dev"})");
 const QString pid = QStringLiteral("079090000031");
 const QString phone = QStringLiteral("0907000031");
 const QString branchAddress = QStringLiteral("Số 18 Điện Biên Phủ, Quận Ba Đình, Hà Nội");
 
-/// The sandbox backend in-process on a free port, with a lead whose services (4.2) are accepted.
-class Sandbox
+/// The sandbox backend with a lead whose services (4.2) are accepted.
+class Sandbox : public SandboxBackend
 {
 public:
-    explicit Sandbox(const QString &dir)
-    {
-        sandbox::SandboxConfig config;
-        config.port = 0;
-        config.dbPath = QDir(dir).filePath(QStringLiteral("sandbox.db")).toStdString();
-        config.log = [](const std::string &) {};
-        server = std::make_unique<sandbox::SandboxServer>(config);
-        server->start();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
+    using SandboxBackend::SandboxBackend;
     /// A lead that took a debit card delivered to a branch and an online-banking user name.
     QString leadAtStepFourTwo()
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        sandbox::Lead lead = ctx.createLead(pid.toStdString(), phone.toStdString());
-        lead.status = sandbox::lead_status::kConfirmed;
-        lead.lastStep = "4-2";
-        lead.accountType = "PHONE";
-        lead.accountNumber = phone.toStdString();
-        lead.doc["info42"] = {{"isRegisterCard", true},
-                              {"cardRegister", "KLV_DEBIT_CLASSIC"},
-                              {"isReceiveAtHome", false},
-                              {"receiveCardBranchAddress", branchAddress.toStdString()},
-                              {"userNameRegisterOrin", "tranvanan31"}};
-        ctx.save(lead);
-        return QString::fromStdString(ctx.issueToken(lead));
+        return leadAt("4-2", pid.toStdString(), phone.toStdString(), [](sandbox::Lead &lead) {
+            lead.doc["info42"] = {{"isRegisterCard", true},
+                                  {"cardRegister", "KLV_DEBIT_CLASSIC"},
+                                  {"isReceiveAtHome", false},
+                                  {"receiveCardBranchAddress", branchAddress.toStdString()},
+                                  {"userNameRegisterOrin", "tranvanan31"}};
+        });
     }
     /// The newest code the sandbox sent to the phone.
     QString newestCode()
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        const auto sent = ctx.otp.outbox(phone.toStdString());
-        return sent.empty() ? QString() : QString::fromStdString(sent.back().otp);
+        return locked([](sandbox::SandboxContext &ctx) {
+            const auto sent = ctx.otp.outbox(phone.toStdString());
+            return sent.empty() ? QString() : QString::fromStdString(sent.back().otp);
+        });
     }
-
-    std::unique_ptr<sandbox::SandboxServer> server;
 };
 
 /// A finish result as the success screen is opened with it: the envelope and its data record.
@@ -86,45 +60,21 @@ QVariantMap finishResult(const QVariantMap &data)
     return {{QStringLiteral("status"), QStringLiteral("SUCCESS")}, {QStringLiteral("data"), data}};
 }
 
-class FinishScreens : public ::testing::Test
+class FinishScreens : public ::testing::Test, public ModuleFixture
 {
 protected:
     FinishScreens()
     {
-        const struct
-        {
-            const char *name;
-            QByteArray qml;
-        } pages[] = {
-            {"EKycStepFourPointTwo", "import QtQuick\nItem { objectName: \"pointTwoStandIn\" }"},
-            {"ContractStandIn", "import QtQuick\nItem { objectName: \"contractStandIn\" }"},
-            // What a device without a web engine meets when the web view is made.
-            {"NoWebEngine", "import QtQuick\nimport QtWebViewNotInstalled\nWebView {}"},
-        };
-        for (const auto &page : pages) {
-            const QString path =
-                h.pages.filePath(QString::fromLatin1(page.name) + QStringLiteral(".qml"));
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(page.qml);
-            file.close();
-            files.insert(QString::fromLatin1(page.name), QUrl::fromLocalFile(path));
-        }
+        addPage(QStringLiteral("EKycStepFourPointTwo"),
+                "import QtQuick\nItem { objectName: \"pointTwoStandIn\" }");
+        addPage(QStringLiteral("ContractStandIn"),
+                "import QtQuick\nItem { objectName: \"contractStandIn\" }", false);
+        // What a device without a web engine meets when the web view is made.
+        addPage(QStringLiteral("NoWebEngine"),
+                "import QtQuick\nimport QtWebViewNotInstalled\nWebView {}", false);
     }
-    ~FinishScreens() override { h.module.reset(); }
-
-    void start(const QString &backend, QSize size = QSize(390, 844))
+    void started() override
     {
-        h.settings.baseUrlDev = backend;
-        h.module = std::make_unique<EKycModule>(
-            ModuleEnvironment{h.host, h.platform, h.cameras, h.urls}, h.settings);
-        h.module->navigator().setAnimated(false);
-        h.module->navigator().registerScreen(QStringLiteral("EKycStepFourPointTwo"),
-                                             files.value(QStringLiteral("EKycStepFourPointTwo")));
-        h.window.resize(size);
-        ASSERT_TRUE(h.start());
-        h.window.resize(size);
-        h.module->services().data.setValue(token);
         otp().setCountdownClock(&clock);
         // Where the code went, as the OTP screen explains.
         StepOneResponseModel registered;
@@ -137,32 +87,11 @@ protected:
                                   StandardMethodCodec::decodeMethodCall(bytes).value.arguments);
                               return StandardMethodCodec::encodeSuccessEnvelope({}).value;
                           }));
-        h.events.clear();
     }
 
     EKycOTPNotifier &otp() { return h.module->registry().get<EKycOTPNotifier>(); }
     EKycStepOneNotifier &stepOne() { return h.module->registry().get<EKycStepOneNotifier>(); }
     EKycStepFourNotifier &stepFour() { return h.module->registry().get<EKycStepFourNotifier>(); }
-    QQuickItem *item(const QString &name) { return h.find(name); }
-    bool shown(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void tap(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name.toStdString();
-        h.click(found);
-        h.settle();
-    }
-    bool open(const QString &screen)
-    {
-        return h.waitUntil([&] {
-            const QObject *top = h.topPage();
-            return top && top->objectName() == screen;
-        });
-    }
     /// The terms confirmation above the 4.2 screen, as the step-four state opens it.
     bool openTerms()
     {
@@ -183,18 +112,6 @@ protected:
     {
         return h.waitUntil([&] { return h.events.contains(name); });
     }
-    /// Waits for the toast and closes it as a tap beside it does.
-    bool toastShown(const QString &text)
-    {
-        if (!h.waitUntil([&] { return h.findText(text) != nullptr; }))
-            return false;
-        return h.waitUntil([&] {
-            if (h.ui.openPopups().isEmpty())
-                return true;
-            h.clickAt(QPointF(4, 4));
-            return false;
-        });
-    }
     QStringList boxTexts()
     {
         QStringList texts;
@@ -208,58 +125,7 @@ protected:
         h.typeText(code);
         h.settle();
     }
-    void scrollToEnd(const QString &flickName)
-    {
-        QQuickItem *flick = item(flickName);
-        ASSERT_TRUE(flick) << flickName.toStdString();
-        for (int pass = 0; pass < 3; ++pass) {
-            flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() -
-                                                             flick->height()));
-            h.window.grabWindow();
-            h.settle();
-        }
-    }
 
-    /// Each shown mouse area (the pages' focus sinks aside) has an accessible role and name, on
-    /// itself or a close parent, and looks different while pressed.
-    void checkShownTappables(const char *where)
-    {
-        const QList<QQuickItem *> items = h.ui.findAllShown([](QQuickItem *i) {
-            if (i->inherits("QQuickMouseArea"))
-                return i->isEnabled() && !i->objectName().endsWith(u"Background");
-            return i->inherits("QQuickAbstractButton");
-        });
-        ASSERT_FALSE(items.isEmpty()) << where;
-        for (QQuickItem *tappable : items) {
-            QQuickItem *named = tappable;
-            for (int up = 0;
-                 named && up < 3 && UiDriver::accessibleRole(named) == QAccessible::NoRole; ++up)
-                named = named->parentItem();
-            const std::string what = std::string(where) + ": " +
-                                     tappable->parentItem()->objectName().toStdString() + " " +
-                                     UiDriver::accessibleName(named).toStdString();
-            ASSERT_TRUE(named && UiDriver::accessibleRole(named) != QAccessible::NoRole) << what;
-            EXPECT_FALSE(UiDriver::accessibleName(named).trimmed().isEmpty()) << what;
-            ASSERT_TRUE(h.ui.scrollIntoView(tappable)) << what;
-            const QRect area =
-                tappable->mapRectToScene(QRectF(0, 0, tappable->width(), tappable->height()))
-                    .toAlignedRect()
-                    .intersected(QRect(0, 0, h.window.width(), h.window.height()));
-            const QImage before = h.ui.grab().copy(area);
-            h.ui.press(tappable);
-            const QImage pressed = h.ui.grab().copy(area);
-            if (QQuickItem *grabber = h.window.mouseGrabberItem())
-                grabber->ungrabMouse();
-            h.ui.release(tappable);
-            EXPECT_NE(before, pressed) << what << " looks the same while pressed";
-        }
-    }
-
-    ManualClock clock; // outlives the screens that count on it
-    QTemporaryDir temp;
-    ScreenHarness h{devConfig};
-    QHash<QString, QUrl> files;
-    QString token = QStringLiteral("JWT");
     QList<QVariant> successCalls;
 };
 
@@ -267,7 +133,7 @@ TEST_F(FinishScreens, TermsOpenTheDocumentsAndTheContractAndCancelGoesBack)
 {
     start(h.server.baseUrl());
     h.module->navigator().registerScreen(QStringLiteral("EKycContract"),
-                                         files.value(QStringLiteral("ContractStandIn")));
+                                         pageUrls.value(QStringLiteral("ContractStandIn")));
     ASSERT_TRUE(openTerms());
     EXPECT_TRUE(h.findText(QStringLiteral("Xác nhận thông tin")));
     EXPECT_TRUE(h.findText(QStringLiteral("Tôi xác nhận")));
@@ -574,7 +440,7 @@ TEST_F(FinishScreens, ContractWithoutAWebEngineSaysSoAndAgreeStillCloses)
     ASSERT_TRUE(openTerms());
     h.module->navigator().pushScreen(
         QStringLiteral("EKycContract"),
-        {{QStringLiteral("webViewSource"), files.value(QStringLiteral("NoWebEngine"))}});
+        {{QStringLiteral("webViewSource"), pageUrls.value(QStringLiteral("NoWebEngine"))}});
     ASSERT_TRUE(open(QStringLiteral("EKycContract")));
     EXPECT_EQ(h.topPage()->property("contractUrl").toString(),
               h.server.baseUrl() + QStringLiteral("contract?token="))
@@ -620,7 +486,7 @@ TEST_F(FinishScreens, FinishScreensScrollToTheirLastControlAndEveryTapShows)
                 h.module->navigator().pushScreen(
                     name, name == u"EKycContract"
                               ? QVariantMap{{QStringLiteral("webViewSource"),
-                                             files.value(QStringLiteral("NoWebEngine"))}}
+                                             pageUrls.value(QStringLiteral("NoWebEngine"))}}
                               : QVariantMap{});
                 ASSERT_TRUE(open(name));
             }

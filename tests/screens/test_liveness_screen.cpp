@@ -1,71 +1,44 @@
 // The liveness screen inside the real module: the simulated front camera, the real face models
 // on their worker threads, a backend on 127.0.0.1, and every timer of the screen on a manual
 // clock. Frames are delivered by the test, one camera period at a time.
-#include "screen_harness.h"
+#include "module_fixture.h"
 
 #include "desktop/camera/simulated_camera_controller.h"
-#include "desktop/camera/simulated_camera_service.h"
-#include "ekyc/helpers/app_data.h"
-#include "ekyc/helpers/clock.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/navigator.h"
-#include "ekyc/platform/services.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_camera.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
 
 #include "sandbox_context.h"
-#include "sandbox_server.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace ekyc::test {
 namespace {
 
-const QString devConfig = QStringLiteral(R"({"env":"dev"})");
-
-/// The sandbox backend in-process on a free port.
-class Sandbox
+/// The sandbox backend with leads whose card photographs were both read.
+class Sandbox : public SandboxBackend
 {
 public:
-    explicit Sandbox(const QString &dir)
-    {
-        sandbox::SandboxConfig config;
-        config.port = 0;
-        config.dbPath = QDir(dir).filePath(QStringLiteral("sandbox.db")).toStdString();
-        config.log = [](const std::string &) {};
-        server = std::make_unique<sandbox::SandboxServer>(config);
-        server->start();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
-    /// A lead whose card photographs were both read: the next step is the face video.
+    using SandboxBackend::SandboxBackend;
+    /// A lead whose next step is the face video.
     QString leadAtLiveness(const std::string &pid, const std::string &phone)
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        sandbox::Lead lead = ctx.createLead(pid, phone);
-        lead.status = sandbox::lead_status::kConfirmed;
-        lead.lastStep = "3-2";
-        lead.accountType = "PHONE";
-        lead.accountNumber = phone;
-        ctx.save(lead);
-        return QString::fromStdString(ctx.issueToken(lead));
+        return leadAt("3-2", pid, phone);
     }
     std::string lastStep(const QString &token)
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        const auto lead = ctx.leadForToken(token.toStdString());
-        return lead ? lead->lastStep : std::string();
+        return locked([&](sandbox::SandboxContext &ctx) {
+            const auto lead = ctx.leadForToken(token.toStdString());
+            return lead ? lead->lastStep : std::string();
+        });
     }
-
-    std::unique_ptr<sandbox::SandboxServer> server;
 };
 
 /// The file part of a one-file multipart body.
@@ -106,79 +79,21 @@ int faceWorkerThreads()
     return count;
 }
 
-class LivenessScreen : public ::testing::TestWithParam<DesktopPlatform::Os>
+class LivenessScreen : public ::testing::TestWithParam<DesktopPlatform::Os>,
+                       public SimulatedCameraFixture
 {
 protected:
     LivenessScreen()
-        : h(devConfig, GetParam())
+        : SimulatedCameraFixture(GetParam())
     {
-        // The videos go to a temporary folder of this test's own.
-        m_previousTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        addPage(QStringLiteral("EKycStepFourPointOne"),
+                "import QtQuick\nItem { objectName: \"stepFourStandIn\" }");
     }
-    ~LivenessScreen() override
-    {
-        h.module.reset();
-        qputenv("TMPDIR", m_previousTmp);
-    }
-
-    void start(const QString &backend, QSize size = QSize(390, 844))
-    {
-        h.settings.baseUrlDev = backend;
-        h.module = std::make_unique<EKycModule>(
-            ModuleEnvironment{h.host, h.platform, simulated, h.urls}, h.settings);
-        startModule(size);
-    }
-    void startWithCameras(QList<CameraDescription> cameras)
-    {
-        h.cameras.result.cameras = std::move(cameras);
-        startModule(QSize(390, 844));
-    }
-    void startModule(QSize size)
-    {
-        h.module->navigator().setAnimated(false);
-        const QString next = h.pages.filePath(QStringLiteral("EKycStepFourPointOne.qml"));
-        QFile file(next);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("import QtQuick\nItem { objectName: \"stepFourStandIn\" }");
-        file.close();
-        h.module->navigator().registerScreen(QStringLiteral("EKycStepFourPointOne"),
-                                             QUrl::fromLocalFile(next));
-        h.window.resize(size);
-        ASSERT_TRUE(h.start());
-        h.window.resize(size);
-        h.module->services().data.setValue(token);
-        state().setClock(&clock);
-        h.events.clear();
-    }
+    void started() override { state().setClock(&clock); }
 
     EKycStepThreeLivenessNotifier &state()
     {
         return h.module->registry().get<EKycStepThreeLivenessNotifier>();
-    }
-    QQuickItem *item(const QString &name) { return h.find(name); }
-    bool shown(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    QString text(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-    void tap(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name.toStdString();
-        h.click(found);
-    }
-    bool open(const QString &screen)
-    {
-        return h.waitUntil([&] {
-            const QObject *top = h.topPage();
-            return top && top->objectName() == screen;
-        });
     }
     EKycStepThreeLivenessCamera *liveness()
     {
@@ -267,15 +182,6 @@ protected:
     {
         return QDir(temp.path()).entryList({QStringLiteral("*.mp4")}, QDir::Files);
     }
-
-    QTemporaryDir temp;
-    ManualClock clock; // outlives the screens that count on it
-    ScreenHarness h;
-    SimulatedCameraService simulated{h.platform, QStringLiteral("empty"), false};
-    QString token = QStringLiteral("JWT");
-
-private:
-    QByteArray m_previousTmp;
 };
 
 QString platformName(DesktopPlatform::Os os)
@@ -512,7 +418,7 @@ class LivenessWithoutWorkingCamera : public LivenessScreen
 // No camera at all: the record button says so and no face checks run; one camera: it is used.
 TEST_P(LivenessWithoutWorkingCamera, NoCameraSaysSoOneCameraIsUsed)
 {
-    startWithCameras({});
+    startWithoutWorkingCamera({});
     h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeLiveness"));
     ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLiveness")));
     clock.advance(600);
@@ -548,7 +454,7 @@ TEST_P(LivenessWithoutWorkingCamera, NoCameraSaysSoOneCameraIsUsed)
 // The controls stay reachable on the smallest phone and the largest.
 TEST_P(LivenessWithoutWorkingCamera, ControlsFitTheSmallestAndLargestPhone)
 {
-    startWithCameras({});
+    startWithoutWorkingCamera({});
     for (const QSize size : {QSize(320, 568), QSize(390, 844)}) {
         SCOPED_TRACE(size.width());
         h.window.resize(size);

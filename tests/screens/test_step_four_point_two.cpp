@@ -1,21 +1,14 @@
 // Step 4.2, the card registration screen, inside the real module against the sandbox backend:
 // its real leads, card list, card pictures, branch lists and staff lookup, with the sandbox's
 // reference data copied and edited where a case needs one card or an odd picture name.
-#include "screen_harness.h"
+#include "module_fixture.h"
 
-#include "ekyc/helpers/clock.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/services.h"
 
 #include "reference_data.h"
 #include "sandbox_context.h"
-#include "sandbox_server.h"
-
-#include <QAccessible>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +18,6 @@
 namespace ekyc::test {
 namespace {
 
-const QString devConfig = QStringLiteral(R"({"env":"dev"})");
 const QString choose = QStringLiteral("Chọn ...");
 // A persona of the sandbox: Đặng Quốc Khánh, living at Số 40 Nguyễn Khánh Toàn, Phường Quan Hoa,
 // Quận Cầu Giấy, Hà Nội.
@@ -54,97 +46,46 @@ void editCards(const std::filesystem::path &data,
     std::ofstream(data / "cards.json") << cards.dump();
 }
 
-/// The sandbox backend in-process on a free port, with leads that have passed step 4.1.
-class Sandbox
+/// The sandbox backend with leads that have passed step 4.1.
+class Sandbox : public SandboxBackend
 {
 public:
-    explicit Sandbox(const QString &dir, std::optional<std::filesystem::path> data = {})
-    {
-        sandbox::SandboxConfig config;
-        config.port = 0;
-        config.dbPath = QDir(dir).filePath(QStringLiteral("sandbox.db")).toStdString();
-        if (data)
-            config.dataDir = *data;
-        config.log = [](const std::string &) {};
-        server = std::make_unique<sandbox::SandboxServer>(config);
-        server->start();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
+    using SandboxBackend::SandboxBackend;
     /// A lead at step 4.2; `change` edits it before it is stored (account, earlier 4.2 data).
     QString leadAtPointTwo(const std::string &id, const std::string &number,
                            const std::function<void(sandbox::Lead &)> &change = {})
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        sandbox::Lead lead = ctx.createLead(id, number);
-        lead.status = sandbox::lead_status::kConfirmed;
-        lead.lastStep = "4-1";
-        lead.accountType = "PHONE";
-        lead.accountNumber = number;
-        if (change)
-            change(lead);
-        ctx.save(lead);
-        return QString::fromStdString(ctx.issueToken(lead));
+        return leadAt("4-1", id, number, change);
     }
     /// What the backend stored from the 4.2 submission.
     sandbox::Json infoTwo(const std::string &id)
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        const auto lead = ctx.store.byPid(id);
-        return lead ? lead->doc.value("info42", sandbox::Json::object()) : sandbox::Json();
+        return locked([&](sandbox::SandboxContext &ctx) {
+            const auto lead = ctx.store.byPid(id);
+            return lead ? lead->doc.value("info42", sandbox::Json::object()) : sandbox::Json();
+        });
     }
     bool hasAnswer(const std::string &id)
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        const auto lead = ctx.store.byPid(id);
-        return lead && !lead->doc.value("answerHash", std::string()).empty();
+        return locked([&](sandbox::SandboxContext &ctx) {
+            const auto lead = ctx.store.byPid(id);
+            return lead && !lead->doc.value("answerHash", std::string()).empty();
+        });
     }
-
-    std::unique_ptr<sandbox::SandboxServer> server;
 };
 
-class StepFourPointTwoScreen : public ::testing::Test
+class StepFourPointTwoScreen : public ::testing::Test, public ModuleFixture
 {
 protected:
     StepFourPointTwoScreen()
     {
-        const struct
-        {
-            const char *name;
-            QByteArray qml;
-        } pages[] = {
-            {"EKycStepFourConfirm", "import QtQuick\nItem { objectName: \"confirmStandIn\" }"},
-            {"EKycStepFourPointOne", "import QtQuick\nItem { objectName: \"pointOneStandIn\" }"},
-        };
-        for (const auto &page : pages) {
-            const QString path =
-                h.pages.filePath(QString::fromLatin1(page.name) + QStringLiteral(".qml"));
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(page.qml);
-            file.close();
-            registered.append({QString::fromLatin1(page.name), QUrl::fromLocalFile(path)});
-        }
+        addPage(QStringLiteral("EKycStepFourConfirm"),
+                "import QtQuick\nItem { objectName: \"confirmStandIn\" }");
+        addPage(QStringLiteral("EKycStepFourPointOne"),
+                "import QtQuick\nItem { objectName: \"pointOneStandIn\" }");
     }
-    ~StepFourPointTwoScreen() override { h.module.reset(); }
+    void started() override { state().setDebounceClock(&clock); }
 
-    void start(const QString &backend, QSize size = QSize(390, 844))
-    {
-        h.settings.baseUrlDev = backend;
-        h.module = std::make_unique<EKycModule>(
-            ModuleEnvironment{h.host, h.platform, h.cameras, h.urls}, h.settings);
-        h.module->navigator().setAnimated(false);
-        for (const auto &[name, url] : registered)
-            h.module->navigator().registerScreen(name, url);
-        h.window.resize(size);
-        ASSERT_TRUE(h.start());
-        h.window.resize(size);
-        h.module->services().data.setValue(token);
-        state().setDebounceClock(&clock);
-        h.events.clear();
-    }
     /// Starts against the sandbox with a fresh lead of the persona and opens 4.2 on it.
     void openFor(Sandbox &sandbox, const std::function<void(sandbox::Lead &)> &change = {})
     {
@@ -156,59 +97,7 @@ protected:
     EKycStepFourNotifier &state() { return h.module->registry().get<EKycStepFourNotifier>(); }
     QVariantMap form() { return state().property("fourPointTwoRequestModel").toMap(); }
     QString field(const char *key) { return form().value(QLatin1String(key)).toString(); }
-    QQuickItem *item(const QString &name) { return h.find(name); }
-    bool shown(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        if (!found || !found->isVisible())
-            return false;
-        for (QQuickItem *up = found; up; up = up->parentItem())
-            if (!up->isVisible())
-                return false;
-        return true;
-    }
-    QString label(const QString &box)
-    {
-        QQuickItem *found = item(box);
-        return found ? found->property("label").toString() : QStringLiteral("<none>");
-    }
-    QString text(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QStringLiteral("<none>");
-    }
-    QString content(const QString &row)
-    {
-        QQuickItem *found = item(row);
-        return found ? found->property("content").toString() : QStringLiteral("<none>");
-    }
-    void tap(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name.toStdString();
-        ASSERT_TRUE(h.ui.scrollIntoView(found)) << name.toStdString();
-        h.click(found);
-        h.settle();
-    }
-    bool open(const QString &screen)
-    {
-        return h.waitUntil([&] {
-            const QObject *top = h.topPage();
-            return top && top->objectName() == screen;
-        });
-    }
-    /// Opens a picker's list and taps the entry `code`.
-    void pick(const QString &box, const QString &code)
-    {
-        const QString below = h.topPage()->objectName();
-        tap(box + QStringLiteral("Box"));
-        ASSERT_TRUE(open(QStringLiteral("EKycSearchableList"))) << box.toStdString();
-        QQuickItem *row = item(QStringLiteral("searchableListRow_") + code);
-        ASSERT_TRUE(row) << code.toStdString();
-        h.click(row);
-        ASSERT_TRUE(open(below));
-        h.settle();
-    }
+    QString content(const QString &row) { return textOf(row, "content"); }
     /// Focuses the field, replaces its text by typing and leaves it as a tap beside it does.
     void typeInto(const QString &name, const QString &typed)
     {
@@ -226,29 +115,12 @@ protected:
         QMetaObject::invokeMethod(item(QStringLiteral("stepFourTwo")), "dropFocus");
         h.settle();
     }
-    bool selected(const QString &button)
-    {
-        QQuickItem *found = item(button);
-        return found && found->property("selected").toBool();
-    }
     bool openPointTwo()
     {
         h.module->navigator().pushScreen(QStringLiteral("EKycStepFourPointTwo"));
         return open(QStringLiteral("EKycStepFourPointTwo")) && h.waitUntil([&] {
             return state().isLeadInfo42Loaded() && !state().cards().isEmpty() &&
                    shown(QStringLiteral("stepFourTwoBranchProvince"));
-        });
-    }
-    /// Waits for the toast and closes it as a tap beside it does.
-    bool toastShown(const QString &message)
-    {
-        if (!h.waitUntil([&] { return h.findText(message) != nullptr; }))
-            return false;
-        return h.waitUntil([&] {
-            if (h.ui.openPopups().isEmpty())
-                return true;
-            h.clickAt(QPointF(4, 4));
-            return false;
         });
     }
     int lookups(const QString &code)
@@ -269,47 +141,6 @@ protected:
         scrollTo(anchor);
         h.screenshot(name);
     }
-
-    /// Each shown mouse area or control (the pages' focus sinks aside) has an accessible role
-    /// and name, on itself or a close parent, and looks different while pressed.
-    void checkShownTappables(const char *where)
-    {
-        const QList<QQuickItem *> items = h.ui.findAllShown([](QQuickItem *i) {
-            if (i->inherits("QQuickMouseArea"))
-                return i->isEnabled() && !i->objectName().endsWith(u"Background");
-            return i->inherits("QQuickAbstractButton") || i->inherits("QQuickComboBox");
-        });
-        ASSERT_FALSE(items.isEmpty()) << where;
-        for (QQuickItem *tappable : items) {
-            QQuickItem *named = tappable;
-            for (int up = 0;
-                 named && up < 3 && UiDriver::accessibleRole(named) == QAccessible::NoRole; ++up)
-                named = named->parentItem();
-            const std::string what = std::string(where) + ": " +
-                                     tappable->parentItem()->objectName().toStdString() + " " +
-                                     tappable->metaObject()->className();
-            ASSERT_TRUE(named && UiDriver::accessibleRole(named) != QAccessible::NoRole) << what;
-            EXPECT_FALSE(UiDriver::accessibleName(named).trimmed().isEmpty()) << what;
-            ASSERT_TRUE(h.ui.scrollIntoView(tappable)) << what;
-            const QRect area =
-                tappable->mapRectToScene(QRectF(0, 0, tappable->width(), tappable->height()))
-                    .toAlignedRect()
-                    .intersected(QRect(0, 0, h.window.width(), h.window.height()));
-            const QImage before = h.ui.grab().copy(area);
-            h.ui.press(tappable);
-            const QImage pressed = h.ui.grab().copy(area);
-            if (QQuickItem *grabber = h.window.mouseGrabberItem())
-                grabber->ungrabMouse();
-            h.ui.release(tappable);
-            EXPECT_NE(before, pressed) << what << " looks the same while pressed";
-        }
-    }
-
-    QTemporaryDir temp;
-    ManualClock clock; // outlives the screens whose debouncer runs on it
-    ScreenHarness h{devConfig};
-    QList<QPair<QString, QUrl>> registered;
-    QString token = QStringLiteral("JWT");
 };
 
 TEST_F(StepFourPointTwoScreen, UnansweredQuestionShowsTheCardListTheVirtualBlockAndTheBranchOnly)

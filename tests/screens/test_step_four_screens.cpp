@@ -1,7 +1,7 @@
 // Step 4.1 and its address choosers inside the real module: the choosers on a page of their own
 // with a hand-made province list, and the 4.1 screen against the sandbox backend (real province
 // data, the backend's own checks) or the raw test server (exact wire bodies, odd lead data).
-#include "screen_harness.h"
+#include "module_fixture.h"
 
 #include "ekyc/helpers/app_data.h"
 #include "ekyc/main/state_registry.h"
@@ -10,19 +10,12 @@
 #include "ekyc/step_four/json_variant.h"
 
 #include "sandbox_context.h"
-#include "sandbox_server.h"
-
-#include <QAccessible>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace ekyc::test {
 namespace {
 
-const QString devConfig = QStringLiteral(R"({"env":"dev"})");
 const QString choose = QStringLiteral("Chọn ...");
 
 // Two provinces; the Hoàn Kiếm branch is listed under its district only.
@@ -132,133 +125,43 @@ Json rawLead(Json overrides = Json::object())
     return d;
 }
 
-/// The sandbox backend in-process on a free port, with a lead that has passed the face check.
-class Sandbox
+/// The sandbox backend with leads that have passed the face check.
+class Sandbox : public SandboxBackend
 {
 public:
-    explicit Sandbox(const QString &dir)
-    {
-        sandbox::SandboxConfig config;
-        config.port = 0;
-        config.dbPath = QDir(dir).filePath(QStringLiteral("sandbox.db")).toStdString();
-        config.log = [](const std::string &) {};
-        server = std::make_unique<sandbox::SandboxServer>(config);
-        server->start();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
+    using SandboxBackend::SandboxBackend;
     QString leadAtStepFour(const std::string &pid, const std::string &phone)
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        sandbox::Lead lead = ctx.createLead(pid, phone);
-        lead.status = sandbox::lead_status::kConfirmed;
-        lead.lastStep = "3-3";
-        lead.accountType = "PHONE";
-        lead.accountNumber = phone;
-        ctx.save(lead);
-        return QString::fromStdString(ctx.issueToken(lead));
+        return leadAt("3-3", pid, phone);
     }
     /// What the backend stored from the 4.1 submission.
     sandbox::Json infoOne(const std::string &pid)
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        const auto lead = ctx.store.byPid(pid);
-        return lead ? lead->doc.value("info41", sandbox::Json::object()) : sandbox::Json();
+        return locked([&](sandbox::SandboxContext &ctx) {
+            const auto lead = ctx.store.byPid(pid);
+            return lead ? lead->doc.value("info41", sandbox::Json::object()) : sandbox::Json();
+        });
     }
-
-    std::unique_ptr<sandbox::SandboxServer> server;
 };
 
-class StepFourScreens : public ::testing::Test
+class StepFourScreens : public ::testing::Test, public ModuleFixture
 {
 protected:
     StepFourScreens()
     {
-        const struct
-        {
-            const char *name;
-            QByteArray qml;
-        } pages[] = {
-            {"EKycStepFourPointTwo", "import QtQuick\nItem { objectName: \"pointTwoStandIn\" }"},
-            {"EKycStepThreeLiveness", "import QtQuick\nItem { objectName: \"livenessStandIn\" }"},
-            {"ChooserPage", chooserPage},
-        };
-        for (const auto &page : pages) {
-            const QString path =
-                h.pages.filePath(QString::fromLatin1(page.name) + QStringLiteral(".qml"));
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(page.qml);
-            file.close();
-            registered.append({QString::fromLatin1(page.name), QUrl::fromLocalFile(path)});
-        }
-    }
-    ~StepFourScreens() override { h.module.reset(); }
-
-    void start(const QString &backend, QSize size = QSize(390, 844))
-    {
-        h.settings.baseUrlDev = backend;
-        h.module = std::make_unique<EKycModule>(
-            ModuleEnvironment{h.host, h.platform, h.cameras, h.urls}, h.settings);
-        h.module->navigator().setAnimated(false);
-        for (const auto &[name, url] : registered)
-            h.module->navigator().registerScreen(name, url);
-        h.window.resize(size);
-        ASSERT_TRUE(h.start());
-        h.window.resize(size);
-        h.module->services().data.setValue(token);
-        h.events.clear();
+        addPage(QStringLiteral("EKycStepFourPointTwo"),
+                "import QtQuick\nItem { objectName: \"pointTwoStandIn\" }");
+        addPage(QStringLiteral("EKycStepThreeLiveness"),
+                "import QtQuick\nItem { objectName: \"livenessStandIn\" }");
+        addPage(QStringLiteral("ChooserPage"), chooserPage);
     }
 
     EKycStepFourNotifier &state() { return h.module->registry().get<EKycStepFourNotifier>(); }
     QVariantMap form() { return state().property("fourPointOneRequestModel").toMap(); }
-    QQuickItem *item(const QString &name) { return h.find(name); }
-    bool shown(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    QString label(const QString &box)
-    {
-        QQuickItem *found = item(box);
-        return found ? found->property("label").toString() : QStringLiteral("<none>");
-    }
-    void tap(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name.toStdString();
-        h.click(found);
-        h.settle();
-    }
-    bool open(const QString &screen)
-    {
-        return h.waitUntil([&] {
-            const QObject *top = h.topPage();
-            return top && top->objectName() == screen;
-        });
-    }
     int rows()
     {
         QQuickItem *list = item(QStringLiteral("searchableListRows"));
         return list ? list->property("count").toInt() : -1;
-    }
-    /// Opens a picker's list, types `query` into its search field and taps the entry `code`.
-    void pick(const QString &box, const QString &code, const QString &query = {})
-    {
-        const QString below = h.topPage()->objectName();
-        tap(box + QStringLiteral("Box"));
-        ASSERT_TRUE(open(QStringLiteral("EKycSearchableList"))) << box.toStdString();
-        if (!query.isEmpty()) {
-            tap(QStringLiteral("searchableListSearch"));
-            h.typeText(query);
-            h.settle();
-        }
-        QQuickItem *row = item(QStringLiteral("searchableListRow_") + code);
-        ASSERT_TRUE(row) << code.toStdString();
-        h.click(row);
-        ASSERT_TRUE(open(below));
-        h.settle();
     }
     void back()
     {
@@ -280,22 +183,6 @@ protected:
     {
         return item(QStringLiteral("chooser"))->property(list).toList().size();
     }
-    void scrollToEnd()
-    {
-        QQuickItem *flick = item(QStringLiteral("stepFourOne"));
-        ASSERT_TRUE(flick);
-        for (int pass = 0; pass < 3; ++pass) {
-            flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() -
-                                                             flick->height()));
-            h.window.grabWindow();
-            h.settle();
-        }
-    }
-    bool selected(const QString &button)
-    {
-        QQuickItem *found = item(button);
-        return found && found->property("selected").toBool();
-    }
     /// Opens 4.1 and waits until its data is loaded.
     bool openPointOne()
     {
@@ -309,59 +196,6 @@ protected:
         h.server.enqueue(ScriptedAnswer::json(200, provinceAnswer()));
         h.server.enqueue(ScriptedAnswer::json(200, provinceAnswer()));
     }
-    /// Waits for the toast and closes it as a tap beside it does.
-    bool toastShown(const QString &text)
-    {
-        if (!h.waitUntil([&] { return h.findText(text) != nullptr; }))
-            return false;
-        // The API and the transport may both have raised one.
-        return h.waitUntil([&] {
-            if (h.ui.openPopups().isEmpty())
-                return true;
-            h.clickAt(QPointF(4, 4));
-            return false;
-        });
-    }
-
-    /// Each shown mouse area or control (the pages' focus sinks aside) has an accessible role
-    /// and name, on itself or a close parent, and looks different while pressed.
-    void checkShownTappables(const char *where)
-    {
-        const QList<QQuickItem *> items = h.ui.findAllShown([](QQuickItem *i) {
-            if (i->inherits("QQuickMouseArea"))
-                return i->isEnabled() && !i->objectName().endsWith(u"Background");
-            return i->inherits("QQuickAbstractButton") || i->inherits("QQuickComboBox");
-        });
-        ASSERT_FALSE(items.isEmpty()) << where;
-        for (QQuickItem *tappable : items) {
-            QQuickItem *named = tappable;
-            for (int up = 0;
-                 named && up < 3 && UiDriver::accessibleRole(named) == QAccessible::NoRole; ++up)
-                named = named->parentItem();
-            const std::string what = std::string(where) + ": " +
-                                     tappable->parentItem()->objectName().toStdString() + " " +
-                                     tappable->metaObject()->className();
-            ASSERT_TRUE(named && UiDriver::accessibleRole(named) != QAccessible::NoRole) << what;
-            EXPECT_FALSE(UiDriver::accessibleName(named).trimmed().isEmpty()) << what;
-            ASSERT_TRUE(h.ui.scrollIntoView(tappable)) << what;
-            const QRect area =
-                tappable->mapRectToScene(QRectF(0, 0, tappable->width(), tappable->height()))
-                    .toAlignedRect()
-                    .intersected(QRect(0, 0, h.window.width(), h.window.height()));
-            const QImage before = h.ui.grab().copy(area);
-            h.ui.press(tappable);
-            const QImage pressed = h.ui.grab().copy(area);
-            if (QQuickItem *grabber = h.window.mouseGrabberItem())
-                grabber->ungrabMouse();
-            h.ui.release(tappable);
-            EXPECT_NE(before, pressed) << what << " looks the same while pressed";
-        }
-    }
-
-    QTemporaryDir temp;
-    ScreenHarness h{devConfig};
-    QList<QPair<QString, QUrl>> registered;
-    QString token = QStringLiteral("JWT");
 };
 
 TEST_F(StepFourScreens, ChooserWithoutStoredCodesOpensEmptyListsUntilAProvinceIsChosen)
@@ -702,7 +536,7 @@ TEST_F(StepFourScreens, PointOneScrollsToItsLastControlAndEveryTapShows)
         ASSERT_TRUE(openPointOne());
         h.screenshot(
             QStringLiteral("step-four-point-one-%1x%2").arg(size.width()).arg(size.height()));
-        scrollToEnd();
+        scrollToEnd(QStringLiteral("stepFourOne"));
         QQuickItem *last = item(QStringLiteral("stepFourOneContinue"));
         const QRectF area = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
         EXPECT_GE(area.top(), 0);

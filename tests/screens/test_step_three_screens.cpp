@@ -1,29 +1,21 @@
 // Step three's identity-card screens inside the real module, with the simulated phone cameras,
 // the real card model and a backend on 127.0.0.1: the introduction, both capture screens with
 // their verdicts and uploads, the reviews, and the liveness instructions.
-#include "screen_harness.h"
+#include "module_fixture.h"
 
 #include "desktop/camera/simulated_camera_controller.h"
-#include "desktop/camera/simulated_camera_service.h"
-#include "ekyc/helpers/app_data.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/navigator.h"
-#include "ekyc/platform/services.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"
 
 #include "sandbox_context.h"
-#include "sandbox_server.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace ekyc::test {
 namespace {
-
-const QString devConfig = QStringLiteral(R"({"env":"dev"})");
 
 const QByteArray frontAnswer =
     R"({"status":"SUCCESS","code":"PID-00","message":"","data":{"pid":"079090000001",
@@ -32,113 +24,33 @@ const QByteArray backAnswer =
     R"({"status":"SUCCESS","code":"PID-00","message":"","data":{"issueDate":"20/05/2021",
         "issueLoc":"Cục Cảnh sát quản lý hành chính về trật tự xã hội","type":"chip_back"}})";
 
-/// The sandbox backend in-process on a free port, with one lead that has chosen its account
-/// number and may photograph its card.
-class Sandbox
+/// The sandbox backend with one lead that has chosen its account number and may photograph its
+/// card.
+class Sandbox : public SandboxBackend
 {
 public:
-    explicit Sandbox(const QString &dir)
-    {
-        sandbox::SandboxConfig config;
-        config.port = 0;
-        config.dbPath = QDir(dir).filePath(QStringLiteral("sandbox.db")).toStdString();
-        config.log = [](const std::string &) {};
-        server = std::make_unique<sandbox::SandboxServer>(config);
-        server->start();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
+    using SandboxBackend::SandboxBackend;
     QString leadAtStepThree(const std::string &pid, const std::string &phone)
     {
-        sandbox::SandboxContext &ctx = server->context();
-        const std::lock_guard lock(ctx.mutex);
-        sandbox::Lead lead = ctx.createLead(pid, phone);
-        lead.status = sandbox::lead_status::kConfirmed;
-        lead.lastStep = "2-1";
-        lead.accountType = "PHONE";
-        lead.accountNumber = phone;
-        ctx.save(lead);
-        return QString::fromStdString(ctx.issueToken(lead));
+        return leadAt("2-1", pid, phone);
     }
     sandbox::Persona persona(const std::string &pid)
     {
         return server->context().personas.forPid(pid);
     }
-
-    std::unique_ptr<sandbox::SandboxServer> server;
 };
 
-class StepThreeScreens : public ::testing::Test
+class StepThreeScreens : public ::testing::Test, public SimulatedCameraFixture
 {
 protected:
     explicit StepThreeScreens(DesktopPlatform::Os os = DesktopPlatform::Os::Android)
-        : h(devConfig, os)
+        : SimulatedCameraFixture(os)
     {
-        // The photographs go to a temporary folder of this test's own.
-        m_previousTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toLocal8Bit());
-    }
-    ~StepThreeScreens() override
-    {
-        h.module.reset();
-        qputenv("TMPDIR", m_previousTmp);
-    }
-
-    /// The module on the simulated cameras (frames delivered by the test), talking to `backend`.
-    void start(const QString &backend, QSize size = QSize(390, 844))
-    {
-        h.settings.baseUrlDev = backend;
-        h.module = std::make_unique<EKycModule>(
-            ModuleEnvironment{h.host, h.platform, simulated, h.urls}, h.settings);
-        startModule(size);
-    }
-    /// The module on the harness's own camera service, whose cameras never open.
-    void startWithoutWorkingCamera(QList<CameraDescription> cameras)
-    {
-        h.cameras.result.cameras = std::move(cameras);
-        startModule(QSize(390, 844));
-    }
-    void startModule(QSize size)
-    {
-        h.module->navigator().setAnimated(false);
-        const QString next = h.pages.filePath(QStringLiteral("EKycStepThreeLiveness.qml"));
-        QFile file(next);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("import QtQuick\nItem { objectName: \"livenessStandIn\" }");
-        file.close();
-        h.module->navigator().registerScreen(QStringLiteral("EKycStepThreeLiveness"),
-                                             QUrl::fromLocalFile(next));
-        h.window.resize(size);
-        ASSERT_TRUE(h.start());
-        h.window.resize(size);
-        h.module->services().data.setValue(token);
-        h.events.clear();
+        addPage(QStringLiteral("EKycStepThreeLiveness"),
+                "import QtQuick\nItem { objectName: \"livenessStandIn\" }");
     }
 
     EKycStepThreeNotifier &state() { return h.module->registry().get<EKycStepThreeNotifier>(); }
-    QQuickItem *item(const QString &name) { return h.find(name); }
-    bool shown(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    QString text(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-    void tap(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name.toStdString();
-        h.click(found);
-    }
-    bool open(const QString &screen)
-    {
-        return h.waitUntil([&] {
-            const QObject *top = h.topPage();
-            return top && top->objectName() == screen;
-        });
-    }
 
     EKycStepThreeCardCamera *cameraOf(const QString &screen)
     {
@@ -167,19 +79,6 @@ protected:
         h.settle();
         return camera->hasFrame();
     }
-    /// Scrolls to the end once the page has been laid out.
-    void scrollToEnd(const QString &flickName)
-    {
-        QQuickItem *flick = item(flickName);
-        ASSERT_TRUE(flick) << flickName.toStdString();
-        for (int pass = 0; pass < 3; ++pass) {
-            flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() -
-                                                             flick->height()));
-            // Positioners lay out when the window renders, not in the event loop.
-            h.window.grabWindow();
-            h.settle();
-        }
-    }
     /// Pictures given as data addresses load off the UI thread; waits until one is shown.
     bool pictureShown(const QString &name)
     {
@@ -192,14 +91,6 @@ protected:
     {
         return QDir(temp.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
     }
-
-    QTemporaryDir temp;
-    ScreenHarness h;
-    SimulatedCameraService simulated{h.platform, QStringLiteral("empty"), false};
-    QString token = QStringLiteral("JWT");
-
-private:
-    QByteArray m_previousTmp;
 };
 
 TEST_F(StepThreeScreens, IntroductionOpensTheConditionsAndTheFrontCamera)

@@ -10,6 +10,7 @@
 #include "ekyc/step_two/ekyc_step_two_notifier.h"
 
 #include "http/raw_http_server.h"
+#include "http/step_four_answers.h"
 #include "support/test_services.h"
 
 #include <QCoreApplication>
@@ -88,63 +89,10 @@ ScriptedAnswer faultAnswer(Fault fault)
     return {};
 }
 
-QByteArray envelopeWith(const Json &data)
-{
-    Json answer = {{"status", "SUCCESS"}, {"code", "00"},     {"message", ""},
-                   {"path", "/p"},        {"requestId", "r"}, {"data", data}};
-    return QByteArray::fromStdString(answer.dump());
-}
-
-Json lead41()
-{
-    return {{"id", 42},
-            {"isEtb", "false"},
-            {"gender", "0"},
-            {"residentialAddress", "Số 1 Hồng Hà"},
-            {"residentialWard", "Phường Phúc Xá"},
-            {"residentialWardCode", "00001"},
-            {"residentialDistrict", "Quận Ba Đình"},
-            {"residentialDistrictCode", "001"},
-            {"residentialProvince", "Thành phố Hà Nội"},
-            {"residentialProvinceCode", "01"},
-            {"currentAddress", "Tầng 5, số 39 Hàm Nghi"},
-            {"currentWard", "Phường Bến Nghé"},
-            {"currentWardCode", "26740"},
-            {"currentDistrict", "Quận 1"},
-            {"currentDistrictCode", "760"},
-            {"currentProvince", "Thành phố Hồ Chí Minh"},
-            {"currentProvinceCode", "79"},
-            {"isUSCitizen", true},
-            {"isUseCurAddress", false},
-            {"uses", "SALARY"}};
-}
-
 /// A 4.2 lead the customer can submit as it stands; no referral code, so no lookup starts.
-Json lead42()
+Json submittableLead42()
 {
-    Json d = lead41();
-    d.erase("isUSCitizen");
-    d.update({{"id", "42"},
-              {"phone", "0912345678"},
-              {"email", "khach.hang@kelvora.vn"},
-              {"daoCode", ""},
-              {"introducer", ""},
-              {"isQuentaUserNamelExist", true},
-              {"userNameRegisterOrin", "khachhang.01"},
-              {"isRegisterCard", true},
-              {"isRegisterCardVirtual", false},
-              {"isReceiveAtHome", true},
-              {"cardRegister", "KLV_DEBIT_YOUNG"},
-              {"secretQuestion", "SQS"},
-              {"answerQuestion", "Hoa"},
-              {"receiveCardBranchCode", "KLV079"},
-              {"receiveCardBranchName", "Kelvora Sài Gòn"},
-              {"receiveCardBranchAddress", "Số 5 Nguyễn Huệ"},
-              {"receiveCardBranchProvince", "Thành phố Hồ Chí Minh"},
-              {"receiveCardBranchProvinceCode", "79"},
-              {"receiveCardBranchDistrict", "Quận 1"},
-              {"receiveCardBranchDistrictCode", "760"}});
-    return d;
+    return lead42({{"daoCode", ""}, {"introducer", ""}, {"answerQuestion", "Hoa"}});
 }
 
 QByteArray provinces()
@@ -317,7 +265,7 @@ void load41(Rig &rig)
 void load42(Rig &rig)
 {
     ASSERT_TRUE(rig.settle(rig.stepFour.loadLeadInfo42Task(),
-                           {envelopeWith(lead42()), provinces(), provinces()}));
+                           {envelopeWith(submittableLead42()), provinces(), provinces()}));
 }
 
 const QList<Operation> &operations()
@@ -423,7 +371,7 @@ const QList<Operation> &operations()
              none,
              {},
              [](Rig &rig) { return rig.stepFour.loadLeadInfo42Task(); },
-             envelopeWith(lead42())},
+             envelopeWith(submittableLead42())},
             {"4.2 referral",
              stepFour,
              [](Rig &rig) { rig.stepFour.setDaoNumber(QStringLiteral("31208")); },

@@ -3,12 +3,12 @@
 // they reach the wire with their events, the final OTP request, the success event, and leaving
 // the busy states when a call fails or is answered after the customer left.
 #include "ekyc/main/state_registry.h"
-#include "ekyc/platform/host_bridge/standard_method_codec.h"
 #include "ekyc/step_four/ekyc_card_model.h"
 #include "ekyc/step_four/ekyc_step_four_notifier.h"
 #include "ekyc/step_four/fee_text.h"
 
 #include "http/api_fixture.h"
+#include "http/step_four_answers.h"
 
 #include <QJSEngine>
 #include <QSignalSpy>
@@ -28,82 +28,7 @@ const QString formIncomplete = QStringLiteral("Vui lòng nhập đầy đủ th�
 const QString checkEntries = QStringLiteral("Vui lòng kiểm tra lại thông tin đã nhập");
 const QString userNameFormat = QStringLiteral("Vui lòng nhập đúng định dạng và từ 6 đến 50 ký tự");
 
-QByteArray envelopeWith(const Json &data)
-{
-    Json answer = Json::object();
-    answer["status"] = "SUCCESS";
-    answer["code"] = "00";
-    answer["message"] = "";
-    answer["path"] = "/p";
-    answer["requestId"] = "r";
-    answer["data"] = data;
-    return QByteArray::fromStdString(answer.dump());
-}
-
 const QByteArray failed = R"({"status":"FAIL","code":"X","message":"Từ chối"})";
-
-Json lead41(Json overrides = Json::object())
-{
-    Json d = {{"id", 42},
-              {"isEtb", "false"},
-              {"gender", "0"},
-              {"residentialAddress", "Số 1 Hồng Hà"},
-              {"residentialWard", "Phường Phúc Xá"},
-              {"residentialWardCode", "00001"},
-              {"residentialDistrict", "Quận Ba Đình"},
-              {"residentialDistrictCode", "001"},
-              {"residentialProvince", "Thành phố Hà Nội"},
-              {"residentialProvinceCode", "01"},
-              {"currentAddress", "Tầng 5, số 39 Hàm Nghi"},
-              {"currentWard", "Phường Bến Nghé"},
-              {"currentWardCode", "26740"},
-              {"currentDistrict", "Quận 1"},
-              {"currentDistrictCode", "760"},
-              {"currentProvince", "Thành phố Hồ Chí Minh"},
-              {"currentProvinceCode", "79"},
-              {"isUSCitizen", true},
-              {"isUseCurAddress", false},
-              {"uses", "SALARY"}};
-    d.update(overrides);
-    return d;
-}
-
-Json lead42(Json overrides = Json::object())
-{
-    Json d = lead41();
-    d.erase("isUSCitizen");
-    d["id"] = "42";
-    d["phone"] = "0912345678";
-    d["email"] = "khach.hang@kelvora.vn";
-    d["daoCode"] = "31208";
-    d["introducer"] = "20417";
-    d["isQuentaUserNamelExist"] = true;
-    d["userNameRegisterOrin"] = "khachhang.01";
-    d["isRegisterCard"] = true;
-    d["isRegisterCardVirtual"] = false;
-    d["isReceiveAtHome"] = true;
-    d["cardRegister"] = "KLV_DEBIT_YOUNG";
-    d["secretQuestion"] = "SQS";
-    d["answerQuestion"] = "";
-    d["receiveCardBranchCode"] = "KLV079";
-    d["receiveCardBranchName"] = "Kelvora Sài Gòn";
-    d["receiveCardBranchAddress"] = "Số 5 Nguyễn Huệ";
-    d["receiveCardBranchProvince"] = "Thành phố Hồ Chí Minh";
-    d["receiveCardBranchProvinceCode"] = "79";
-    d["receiveCardBranchDistrict"] = "Quận 1";
-    d["receiveCardBranchDistrictCode"] = "760";
-    d.update(overrides);
-    for (auto it = d.begin(); it != d.end();) {
-        if (it->is_discarded())
-            it = d.erase(it);
-        else
-            ++it;
-    }
-    return d;
-}
-
-/// Marks a key to leave out of a lead.
-const Json absent = Json(Json::value_t::discarded);
 
 QByteArray provinceList(int count)
 {
@@ -130,13 +55,7 @@ protected:
     StepFourNotifierTest()
     {
         ts.data.setValue(QStringLiteral("JWT"));
-        ts.host.setHandler(QStringLiteral("event"),
-                           InProcessHostMessenger::SyncHandler([this](const QByteArray &bytes) {
-                               const MethodCall call =
-                                   StandardMethodCodec::decodeMethodCall(bytes).value;
-                               events.append(call.method + u' ' + call.arguments.toString());
-                               return StandardMethodCodec::encodeSuccessEnvelope({}).value;
-                           }));
+        recordEvents(events);
     }
 
     static QString event(const char *name, const QList<EventKeyValue> &pairs)

@@ -1,7 +1,6 @@
 // Account-number state against a local server: the length ranges, the search walk, the three
 // ways out with their events, where each last step leads, and leaving the busy states.
 #include "ekyc/main/state_registry.h"
-#include "ekyc/platform/host_bridge/standard_method_codec.h"
 #include "ekyc/step_two/ekyc_step_two_notifier.h"
 
 #include "http/api_fixture.h"
@@ -37,13 +36,7 @@ protected:
     StepTwoNotifierTest()
     {
         ts.data.setValue(QStringLiteral("JWT"));
-        ts.host.setHandler(QStringLiteral("event"),
-                           InProcessHostMessenger::SyncHandler([this](const QByteArray &bytes) {
-                               const MethodCall call =
-                                   StandardMethodCodec::decodeMethodCall(bytes).value;
-                               events.append(call.method + u' ' + call.arguments.toString());
-                               return StandardMethodCodec::encodeSuccessEnvelope({}).value;
-                           }));
+        recordEvents(events);
         registry.get<EKycStepOneNotifier>().setPhoneNumber(QStringLiteral("0912345678"));
         notifier.initTailNumberTypeDropDownButtonList();
     }

@@ -2,6 +2,7 @@
 
 #include "../support/test_services.h"
 #include "ekyc/apis/api_error.h"
+#include "ekyc/platform/host_bridge/standard_method_codec.h"
 #include "raw_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -56,6 +57,18 @@ protected:
     }
 
     const Services &services() const { return ts.services; }
+
+    /// Writes down each event sent to the host as "method arguments"; the host accepts it.
+    void recordEvents(QStringList &into)
+    {
+        ts.host.setHandler(QStringLiteral("event"),
+                           InProcessHostMessenger::SyncHandler([&into](const QByteArray &bytes) {
+                               const MethodCall call =
+                                   StandardMethodCodec::decodeMethodCall(bytes).value;
+                               into.append(call.method + u' ' + call.arguments.toString());
+                               return StandardMethodCodec::encodeSuccessEnvelope({}).value;
+                           }));
+    }
 
     /// The recorded headers whose names are in `names`, as "name: value" lines in wire order.
     static std::string only(const RawHeaders &headers, const QList<QByteArray> &names)
