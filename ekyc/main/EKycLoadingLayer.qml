@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import EKyc
 
 // Module-wide loading layer: grey at 40 %, a spinner in the middle; swallows taps and back.
