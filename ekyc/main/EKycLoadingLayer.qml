@@ -17,9 +17,14 @@ Rectangle {
         onWheel: wheel => wheel.accepted = true
     }
 
-    BusyIndicator {
+    // Built the first time the layer shows: the spinner's style library stays unloaded until then.
+    Loader {
         anchors.centerIn: parent
-        running: layer.visible
+        active: layer.visible
+        sourceComponent: BusyIndicator {
+            objectName: "loadingSpinner"
+            running: layer.visible
+        }
     }
 
     Keys.onReleased: event => {
