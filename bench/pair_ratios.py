@@ -2,7 +2,7 @@
 """Runs ekyc-bench with the pairs interleaved at random and prints each pair's ratio of
 minimums (one line per run, then the median over the runs).
 
-    bench/pair_ratios.py BUILD/bench/ekyc-bench [--runs 3] [--repetitions 15]
+    bench/pair_ratios.py BUILD/bench/ekyc-bench [--runs 3] [--repetitions 15] [--pair NAME ...]
 """
 import argparse
 import json
@@ -39,17 +39,20 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--repetitions", type=int, default=15)
+    parser.add_argument("--pair", action="append", choices=[p[0] for p in PAIRS],
+                        help="only this pair (by its numerator); repeat for more")
     args = parser.parse_args()
-    names = {p[0] for p in PAIRS} | {n for p in PAIRS for n in p[1]}
-    ratios = {p[0]: [] for p in PAIRS}
+    pairs = [p for p in PAIRS if not args.pair or p[0] in args.pair]
+    names = {p[0] for p in pairs} | {n for p in pairs for n in p[1]}
+    ratios = {p[0]: [] for p in pairs}
     for run in range(args.runs):
         best = minimums(args.binary, args.repetitions, names)
-        for num, den, goal in PAIRS:
+        for num, den, goal in pairs:
             ratio = best[num] / sum(best[d] for d in den)
             ratios[num].append(ratio)
             print(f"run {run + 1}: {num} {best[num]:.1f} / {'+'.join(den)} "
                   f"{sum(best[d] for d in den):.1f} = {ratio:.3f} (goal <= {goal})")
-    for num, den, goal in PAIRS:
+    for num, den, goal in pairs:
         print(f"median of {args.runs}: {num} / {'+'.join(den)} = "
               f"{statistics.median(ratios[num]):.3f} (goal <= {goal})")
 

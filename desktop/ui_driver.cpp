@@ -6,10 +6,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStyleHints>
-#include <QTest>
 #include <QTimer>
-#include <QtQuickTest/quicktest.h>
+#include <QtQuick/private/qquickwindow_p.h>
+
+// Qt GUI's entry points for synthesized input: the events go through the same delivery as a
+// windowing system's, synchronously. (Exported by Qt GUI for test tools; no public header.)
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key,
+                                    Qt::KeyboardModifiers mods, const QString &text, bool autorep,
+                                    ushort count);
+QT_END_NAMESPACE
 
 namespace ekyc {
 namespace {
@@ -77,6 +88,103 @@ constexpr int swipeSteps = 8;
 int startDragDistance()
 {
     return QGuiApplication::styleHints()->startDragDistance();
+}
+
+/// The finger's state across every driver of the process. Input carries a made-up clock that
+/// runs faster than real time: each event is stamped at least a millisecond after the one
+/// before, and a release is followed by a pause longer than a double-click, so two taps never
+/// count as one double tap. Views read speeds from these stamps, never from the wall clock.
+struct Finger
+{
+    Qt::MouseButtons buttons;
+    int timestamp = 0;
+};
+
+Finger &finger()
+{
+    static Finger state;
+    return state;
+}
+
+constexpr int doubleClickPauseMs = 500;
+
+/// `advanceMs` moves the input clock on before the event: a tap's press and release share one
+/// stamp.
+void mouseEvent(QWindow &window, QEvent::Type type, QPointF local, int advanceMs = 1)
+{
+    Finger &f = finger();
+    f.timestamp += advanceMs;
+    const QPoint point = local.toPoint();
+    Qt::MouseButton button = Qt::NoButton;
+    if (type == QEvent::MouseButtonPress) {
+        button = Qt::LeftButton;
+        f.buttons |= button;
+    } else if (type == QEvent::MouseButtonRelease) {
+        button = Qt::LeftButton;
+        f.buttons &= ~button;
+    }
+    qt_handleMouseEvent(&window, point, window.mapToGlobal(point), f.buttons, button, type,
+                        Qt::NoModifier, f.timestamp);
+    if (type == QEvent::MouseButtonRelease)
+        f.timestamp += doubleClickPauseMs;
+    QCoreApplication::processEvents();
+}
+
+/// The key a character is typed with: letters by their capital, like a keyboard's keys.
+int keyOf(char latin1)
+{
+    switch (latin1) {
+    case '\b':
+        return Qt::Key_Backspace;
+    case '\t':
+        return Qt::Key_Tab;
+    case '\n':
+    case '\r':
+        return Qt::Key_Return;
+    case 0x1b:
+        return Qt::Key_Escape;
+    case 0x7f:
+        return Qt::Key_Delete;
+    default:
+        break;
+    }
+    const QChar upper = QChar::fromLatin1(latin1).toUpper();
+    return upper.unicode() <= 0xff ? upper.unicode() : uchar(latin1);
+}
+
+/// The text a key types: the character of a letter, digit or sign key, a control character for
+/// the editing keys, nothing for the others.
+QString textOf(Qt::Key key)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Delete:
+        return QStringLiteral("\x7f");
+    default:
+        break;
+    }
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+        return QChar(key).toLower();
+    return {};
+}
+
+void keyClick(QWindow &window, int key, const QString &text)
+{
+    QPointer<QWindow> alive(&window);
+    qt_handleKeyEvent(&window, QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
+    QCoreApplication::processEvents();
+    if (!alive)
+        return;
+    qt_handleKeyEvent(&window, QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -149,7 +257,8 @@ void UiDriver::settleLayout()
 {
     // Positioners and layouts place their children when the window polishes, before its next
     // frame: until then an item may still sit where it was created.
-    waitUntil([this] { return !QQuickTest::qIsPolishScheduled(&m_window); }, 5000);
+    waitUntil([this] { return QQuickWindowPrivate::get(&m_window)->itemsToPolish.isEmpty(); },
+              5000);
 }
 
 bool UiDriver::scrollIntoView(QQuickItem *item)
@@ -187,17 +296,18 @@ bool UiDriver::scrollIntoView(QQuickItem *item)
 
 void UiDriver::swipe(QPointF from, QPointF to)
 {
-    QTest::mousePress(&m_window, Qt::LeftButton, {}, from.toPoint());
+    mouseEvent(m_window, QEvent::MouseButtonPress, from);
     for (int step = 1; step <= swipeSteps; ++step)
-        QTest::mouseMove(&m_window, (from + (to - from) * step / swipeSteps).toPoint());
-    QTest::mouseMove(&m_window, to.toPoint(), holdBeforeReleaseMs);
-    QTest::mouseRelease(&m_window, Qt::LeftButton, {}, to.toPoint());
+        mouseEvent(m_window, QEvent::MouseMove, from + (to - from) * step / swipeSteps);
+    mouseEvent(m_window, QEvent::MouseMove, to, holdBeforeReleaseMs);
+    mouseEvent(m_window, QEvent::MouseButtonRelease, to);
     settle();
 }
 
 void UiDriver::clickAt(QPointF scenePoint)
 {
-    QTest::mouseClick(&m_window, Qt::LeftButton, {}, scenePoint.toPoint());
+    mouseEvent(m_window, QEvent::MouseButtonPress, scenePoint);
+    mouseEvent(m_window, QEvent::MouseButtonRelease, scenePoint, 0);
     settle();
 }
 
@@ -210,29 +320,31 @@ void UiDriver::click(QQuickItem *item)
 void UiDriver::press(QQuickItem *item)
 {
     scrollIntoView(item);
-    QTest::mousePress(&m_window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    mouseEvent(m_window, QEvent::MouseButtonPress,
+               item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
     settle();
 }
 
 void UiDriver::release(QQuickItem *item)
 {
-    QTest::mouseRelease(&m_window, Qt::LeftButton, {},
-                        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    mouseEvent(m_window, QEvent::MouseButtonRelease,
+               item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
     settle();
 }
 
 void UiDriver::typeText(const QString &text)
 {
-    // QTest has no keyClicks for windows: one key click per character.
-    for (const QChar c : text)
-        QTest::keyClick(&m_window, c.toLatin1());
+    // One key click per character; a character outside Latin-1 types nothing.
+    for (const QChar c : text) {
+        const char latin1 = c.toLatin1();
+        keyClick(m_window, keyOf(latin1), latin1 ? QString(QChar::fromLatin1(latin1)) : QString());
+    }
     settle();
 }
 
 void UiDriver::pressKey(Qt::Key key)
 {
-    QTest::keyClick(&m_window, key);
+    keyClick(m_window, key, textOf(key));
     settle();
 }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import EKyc
 
 // The host's logo above the step content; the bank's own mark stands in while the image is not

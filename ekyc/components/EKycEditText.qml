@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // A labelled text field that keeps its own copy of the error it was given until the text changes.
 Column {

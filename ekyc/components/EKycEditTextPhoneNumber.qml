@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // The phone field of step one: ten digits at most, its error from the state, a counter below.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // The look shared by the module's text fields: grey fill, rounded, red border on error.
 TextField {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import QtQuick.Window
 import EKyc
 
 // Progress through the four steps and success, the step's title and the back arrow.

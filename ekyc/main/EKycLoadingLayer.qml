@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import EKyc
 
 // Module-wide loading layer: grey at 40 %, a spinner in the middle; swallows taps and back.
@@ -17,9 +17,14 @@ Rectangle {
         onWheel: wheel => wheel.accepted = true
     }
 
-    BusyIndicator {
+    // Built the first time the layer shows: the spinner's style library stays unloaded until then.
+    Loader {
         anchors.centerIn: parent
-        running: layer.visible
+        active: layer.visible
+        sourceComponent: BusyIndicator {
+            objectName: "loadingSpinner"
+            running: layer.visible
+        }
     }
 
     Keys.onReleased: event => {

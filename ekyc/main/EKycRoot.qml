@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import EKyc
 
 // The module's frame: the root navigator, the popups above it and the loading layer on top.

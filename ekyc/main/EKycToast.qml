@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // Toast sheet: a strip 100 high, 30 from the sides and 50 above the bottom, with the message in
 // a rounded translucent box; red for errors, black otherwise. Tap outside or drag down dismisses.

@@ -168,6 +168,13 @@ TEST_F(ModuleFrame, loadingLayerFollowsTheOverlayService)
     EXPECT_FALSE(layer->isVisible());
     module.services().overlay.show();
     EXPECT_TRUE(layer->isVisible());
+    // The spinner is built on the first show, in the middle of the layer and turning.
+    QQuickItem *spinner = findItem(QStringLiteral("loadingSpinner"), layer);
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(spinner->property("running").toBool());
+    EXPECT_EQ(spinner->mapToScene(QPointF(spinner->width() / 2, spinner->height() / 2)),
+              layer->mapToScene(QPointF(layer->width() / 2, layer->height() / 2)));
     module.services().overlay.hide();
     EXPECT_FALSE(layer->isVisible());
 }
