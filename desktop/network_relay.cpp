@@ -15,7 +15,6 @@ public:
         , m_module(module)
     {
         m_module->setParent(this);
-        m_backend.setParent(this);
         connect(m_module, &QTcpSocket::readyRead, this,
                 [this] { m_backend.write(m_module->readAll()); });
         connect(&m_backend, &QTcpSocket::readyRead, this, [this] {
@@ -25,12 +24,8 @@ public:
         });
         // Either side's end ends the other once what it sent has been passed on.
         connect(m_module, &QTcpSocket::disconnected, this, [this] { finish(m_backend); });
-        connect(&m_backend, &QTcpSocket::disconnected, this, [this] {
-            // Nothing is left to pass on after a cut reset both sides.
-            if (m_module->isOpen())
-                m_module->write(m_backend.readAll());
-            finish(*m_module);
-        });
+        // Every byte has been passed on by readyRead, which comes before the end.
+        connect(&m_backend, &QTcpSocket::disconnected, this, [this] { finish(*m_module); });
         connect(&m_backend, &QTcpSocket::errorOccurred, this, [this] {
             if (m_backend.state() != QAbstractSocket::ConnectedState)
                 drop();

@@ -635,7 +635,9 @@ void networkLossPersona(AutopilotCustomer &c)
     c.shot(QStringLiteral("step-two"));
     c.loseNetworkAtNextAnswer(networkLossMs);
     c.tap(QStringLiteral("stepTwoSubmit"));
-    c.expectToast(true);
+    const QString told = c.expectToast(true);
+    if (told != u"Đã có lỗi xảy ra vui lòng thử lại sau")
+        throw AutopilotFailure{QStringLiteral("the message for a lost network"), told};
     c.shot(QStringLiteral("step-two-network-lost"));
     c.dismissToast();
     c.waitForNetwork();
