@@ -211,6 +211,10 @@ TEST_F(Interruptions, RecordingAbandonedInTheBackgroundLeavesNoVideoAndSendsNoth
     camera->advanceFrames(SimulatedCameraController::kFramesPerSecond);
     clock.advance(1000);
     ASSERT_EQ(filesLeft().size(), 1);
+    // The verdicts on those frames are in before the app goes, so none can arrive after.
+    const ekyc_sdk::FaceValidation *checks = liveness()->faceValidation();
+    ASSERT_TRUE(h.waitUntil([&] { return !checks->isDetecting() && !checks->isRecognising(); }));
+    h.settle();
 
     AppState::sendToBackground();
     EXPECT_EQ(liveness()->controller(), nullptr);
