@@ -28,6 +28,24 @@ Autopilot::Autopilot(QQuickWindow &window, Options options)
         if (line.startsWith(missingScreenLine))
             m_customer.noteMissingScreen(line.mid(missingScreenLine.size()).trimmed());
     });
+    const QUrl &backend = m_options.backend;
+    if (backend.scheme() == u"http" && !backend.host().isEmpty()) {
+        m_network = std::make_unique<ekyc::NetworkRelay>(backend.host(), backend.port(80), m_clock);
+        if (m_network->listen())
+            m_customer.useNetwork(m_network.get());
+        else
+            m_network.reset();
+    }
+}
+
+QString Autopilot::moduleBackend() const
+{
+    if (!m_network)
+        return m_options.backend.toString();
+    QUrl relayed = m_options.backend;
+    relayed.setHost(QStringLiteral("127.0.0.1"));
+    relayed.setPort(m_network->port());
+    return relayed.toString();
 }
 
 Autopilot::~Autopilot()

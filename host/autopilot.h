@@ -3,11 +3,14 @@
 #include "autopilot_customer.h"
 #include "fast_forward_clock.h"
 
+#include "desktop/network_relay.h"
 #include "desktop/ui_driver.h"
 #include "ekyc/helpers/log.h"
 
 #include <QString>
 #include <QUrl>
+
+#include <memory>
 
 class QQuickWindow;
 
@@ -38,6 +41,10 @@ public:
     Autopilot(const Autopilot &) = delete;
     Autopilot &operator=(const Autopilot &) = delete;
 
+    /// The base URL the module is to use: the backend through the host's stand-in for the phone's
+    /// network, which the personas can cut (the backend itself when it is not plain HTTP, whose
+    /// host name a relay would not keep, or when no port was free).
+    QString moduleBackend() const;
     /// Screens change without transitions (every screenshot shows a settled screen) and the
     /// OTP countdowns run on the autopilot's clock. `scenes` are the simulated cameras' scenes
     /// the host switches with PageDown and PageUp (null with the system camera).
@@ -55,5 +62,6 @@ private:
     ekyc::UiDriver m_ui;
     FastForwardClock m_clock;
     AutopilotCustomer m_customer;
+    std::unique_ptr<ekyc::NetworkRelay> m_network;
     ekyc::LogSink m_previousSink;
 };

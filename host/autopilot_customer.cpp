@@ -3,9 +3,11 @@
 #include "desktop_host_channels.h"
 #include "fast_forward_clock.h"
 
+#include "desktop/app_state.h"
 #include "desktop/camera/scene_library.h"
 #include "desktop/camera/simulated_camera_controller.h"
 #include "desktop/camera/simulated_scenes.h"
+#include "desktop/network_relay.h"
 #include "desktop/ui_driver.h"
 
 #include <QDir>
@@ -449,4 +451,42 @@ void AutopilotCustomer::waitForCameraFrame()
     waitFor(QStringLiteral("a camera frame on ") + currentPage(),
             [&] { return watched && watched->framesDelivered() > before; });
     m_ui.settle();
+}
+
+void AutopilotCustomer::sendAppToBackground()
+{
+    ekyc::AppState::sendToBackground();
+    const QString screen = currentPage();
+    waitFor(QStringLiteral("the camera of ") + screen + QStringLiteral(" released"), [&] {
+        const QObject *camera = pageCamera();
+        return !camera || !camera->property("controller").value<QObject *>();
+    });
+}
+
+void AutopilotCustomer::bringAppBack()
+{
+    ekyc::AppState::bringToForeground();
+    if (!pageCamera())
+        return;
+    const QString screen = currentPage();
+    waitFor(QStringLiteral("the camera of ") + screen + QStringLiteral(" back"), [&] {
+        const QObject *camera = pageCamera();
+        return camera && camera->property("isCameraReady").toBool();
+    });
+    waitForCameraFrame();
+}
+
+void AutopilotCustomer::loseNetworkAtNextAnswer(int milliseconds)
+{
+    if (!m_relay)
+        throw AutopilotFailure{QStringLiteral("a network the host can cut"),
+                               QStringLiteral("the module talks to the backend directly")};
+    m_relay->cutAtNextAnswerFor(milliseconds);
+}
+
+void AutopilotCustomer::waitForNetwork()
+{
+    // The toast that told him of the lost network may still show meanwhile.
+    if (!m_ui.waitUntil([&] { return !m_relay || m_relay->isOnline(); }, waitMs))
+        throw AutopilotFailure{QStringLiteral("the network back"), QStringLiteral("still cut")};
 }

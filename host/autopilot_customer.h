@@ -10,6 +10,7 @@ class FastForwardClock;
 class QQuickItem;
 
 namespace ekyc {
+class NetworkRelay;
 class SimulatedScenes;
 class UiDriver;
 } // namespace ekyc
@@ -112,6 +113,20 @@ public:
     /// PageUp (whichever is shorter) until the host shows `scene`, and waits for a frame of it.
     void showScene(const QString &scene);
 
+    /// He switches to another app: the phone takes the camera away. Waits until the page on top
+    /// has let its camera go (a page without a camera has nothing to let go).
+    void sendAppToBackground();
+    /// He comes back to the app; waits until the camera of the page on top shows again.
+    void bringAppBack();
+
+    /// The host's stand-in for the phone's network (none: the module talks to the backend
+    /// directly, and the network cannot be lost).
+    void useNetwork(ekyc::NetworkRelay *network) { m_relay = network; }
+    /// The phone loses its signal for `milliseconds` as the backend's next answer comes back.
+    void loseNetworkAtNextAnswer(int milliseconds);
+    /// Waits until the phone has its signal again.
+    void waitForNetwork();
+
     /// Called by the host for each screen the module asked for and this build does not have.
     void noteMissingScreen(const QString &name) { m_missing.insert(name); }
     /// Called by the host for each event ("event", its name) and each result ("success", …)
@@ -159,6 +174,7 @@ private:
     QUrl m_backend;
     QString m_screenshotsDir;
     ekyc::SimulatedScenes *m_scenes = nullptr;
+    ekyc::NetworkRelay *m_relay = nullptr;
     QNetworkAccessManager m_network;
     QSet<QString> m_missing;
     QStringList m_screens;

@@ -65,6 +65,27 @@ void choosePhoneAsAccount(AutopilotCustomer &c)
     c.tap(QStringLiteral("stepTwoSubmit"));
 }
 
+/// A new customer registers with a fresh phone and this identity number and confirms the code;
+/// step two comes next. Returns his phone.
+QString registerNew(AutopilotCustomer &c, const QString &idNumber)
+{
+    const QString phone = newPhone();
+    register_(c, phone, idNumber);
+    confirmCode(c, phone);
+    return phone;
+}
+
+/// A new customer who takes his phone number as the account; step three comes next.
+QString openWithPhoneAsAccount(AutopilotCustomer &c, const QString &idNumber = newIdNumber())
+{
+    const QString phone = registerNew(c, idNumber);
+    choosePhoneAsAccount(c);
+    return phone;
+}
+
+/// How long the phone is without network when the network-loss customer loses it.
+constexpr int networkLossMs = 1500;
+
 /// Searches numbers ending in a few random digits and looks at the table.
 void searchTail(AutopilotCustomer &c)
 {
@@ -251,6 +272,13 @@ void passPointOne(AutopilotCustomer &c, const std::optional<Address> &movedTo,
     passPointTwo(c, services);
 }
 
+/// Where a customer switches to another app and back on step three.
+struct AppSwitches
+{
+    bool onFrontCamera = false;
+    bool whileFilming = false;
+};
+
 /// The liveness screen: a covered face first, which keeps the record button disabled, then the
 /// face; the recording, turning the head as each prompt asks, and the upload.
 void passLiveness(AutopilotCustomer &c)
@@ -279,14 +307,37 @@ void passLiveness(AutopilotCustomer &c)
     c.showScene(QStringLiteral("face"));
 }
 
+/// He starts filming, leaves the app at the first prompt and comes back: the recording is
+/// dropped and he films again from the start.
+void leaveWhileFilming(AutopilotCustomer &c)
+{
+    const QString message = QStringLiteral("livenessMessage");
+    c.expectScreen(QStringLiteral("EKycStepThreeLiveness"));
+    c.showScene(QStringLiteral("face"));
+    c.expectShown(QStringLiteral("livenessRecordReady"));
+    c.tap(QStringLiteral("livenessRecordButton"));
+    c.expectText(message, QStringLiteral("Vui lòng quay mặt sang trái"));
+    c.shot(QStringLiteral("liveness-recording-before-leaving"));
+    c.sendAppToBackground();
+    c.bringAppBack();
+    c.shot(QStringLiteral("liveness-back-in-app"));
+}
+
 /// The introduction, both sides of the card with their reviews and the liveness instructions.
-void passCards(AutopilotCustomer &c, const Card &card)
+void passCards(AutopilotCustomer &c, const Card &card, const AppSwitches &switches = {})
 {
     c.expectScreen(QStringLiteral("EKycStepThree"));
     c.shot(QStringLiteral("step-three"));
     c.tap(QStringLiteral("stepThreeStart"));
 
     c.expectScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    if (switches.onFrontCamera) {
+        c.showScene(card.front);
+        c.shot(QStringLiteral("front-camera-before-leaving"));
+        c.sendAppToBackground();
+        c.bringAppBack();
+        c.shot(QStringLiteral("front-camera-back-in-app"));
+    }
     captureSide(c, QStringLiteral("stepThreeFront"),
                 {card.front + QStringLiteral("-glare"), QStringLiteral("front-camera-glare")},
                 QStringLiteral("Tránh để giấy tờ bị chói sáng hoặc che khuất thông tin"),
@@ -314,9 +365,11 @@ void passCards(AutopilotCustomer &c, const Card &card)
 /// Step three to its end and step four as far as this build goes.
 void passStepThreeAndFour(AutopilotCustomer &c, const Card &card,
                           const std::optional<Address> &movedTo = std::nullopt,
-                          const Services &services = {})
+                          const Services &services = {}, const AppSwitches &switches = {})
 {
-    passCards(c, card);
+    passCards(c, card, switches);
+    if (switches.whileFilming)
+        leaveWhileFilming(c);
     passLiveness(c);
     passPointOne(c, movedTo, services);
 }
@@ -374,19 +427,14 @@ void finish(AutopilotCustomer &c, const QString &phone, const Signing &signing =
 
 void newPhonePersona(AutopilotCustomer &c)
 {
-    const QString phone = newPhone();
-    register_(c, phone, newIdNumber());
-    confirmCode(c, phone);
-    choosePhoneAsAccount(c);
+    const QString phone = openWithPhoneAsAccount(c);
     passStepThreeAndFour(c, chipCard);
     finish(c, phone);
 }
 
 void newSpecialPersona(AutopilotCustomer &c)
 {
-    const QString phone = newPhone();
-    register_(c, phone, newIdNumber());
-    confirmCode(c, phone);
+    const QString phone = registerNew(c, newIdNumber());
     c.expectScreen(QStringLiteral("EKycStepTwo"));
     c.shot(QStringLiteral("step-two"));
     c.tap(QStringLiteral("Chi tiết biểu phí"));
@@ -402,9 +450,7 @@ void newSpecialPersona(AutopilotCustomer &c)
 
 void newDeclinePersona(AutopilotCustomer &c)
 {
-    const QString phone = newPhone();
-    register_(c, phone, newIdNumber());
-    confirmCode(c, phone);
+    const QString phone = registerNew(c, newIdNumber());
     c.expectScreen(QStringLiteral("EKycStepTwo"));
     c.shot(QStringLiteral("step-two"));
     searchTail(c);
@@ -525,10 +571,7 @@ void livenessFailPersona(AutopilotCustomer &c)
 void oldIdPersona(AutopilotCustomer &c)
 {
     // A 9-digit number: the old identity card, whose back has no expiry date.
-    const QString phone = newPhone();
-    register_(c, phone, QStringLiteral("00") + digits(7));
-    confirmCode(c, phone);
-    choosePhoneAsAccount(c);
+    const QString phone = openWithPhoneAsAccount(c, QStringLiteral("00") + digits(7));
     // He lives elsewhere than on his card: Bến Nghé, Quận 1, Hồ Chí Minh.
     passStepThreeAndFour(c, oldCard,
                          Address{QStringLiteral("79"), QStringLiteral("ho chi minh"),
@@ -540,10 +583,7 @@ void oldIdPersona(AutopilotCustomer &c)
 /// A new customer who takes the phone number as his account and chooses these services.
 void newCustomerChoosing(AutopilotCustomer &c, const Services &services)
 {
-    const QString phone = newPhone();
-    register_(c, phone, newIdNumber());
-    confirmCode(c, phone);
-    choosePhoneAsAccount(c);
+    const QString phone = openWithPhoneAsAccount(c);
     passStepThreeAndFour(c, chipCard, std::nullopt, services);
     finish(c, phone);
 }
@@ -577,6 +617,35 @@ void staffReferralPersona(AutopilotCustomer &c)
     newCustomerChoosing(c, services);
 }
 
+void appSwitchPersona(AutopilotCustomer &c)
+{
+    // He answers a message on the front capture screen and again while filming his face.
+    const QString phone = openWithPhoneAsAccount(c);
+    passStepThreeAndFour(c, chipCard, std::nullopt, {},
+                         AppSwitches{.onFrontCamera = true, .whileFilming = true});
+    finish(c, phone);
+}
+
+void networkLossPersona(AutopilotCustomer &c)
+{
+    // The signal goes as the answer to his choice of account comes back; he waits for it to
+    // return and presses again.
+    const QString phone = registerNew(c, newIdNumber());
+    c.expectScreen(QStringLiteral("EKycStepTwo"));
+    c.shot(QStringLiteral("step-two"));
+    c.loseNetworkAtNextAnswer(networkLossMs);
+    c.tap(QStringLiteral("stepTwoSubmit"));
+    const QString told = c.expectToast(true);
+    if (told != u"Đã có lỗi xảy ra vui lòng thử lại sau")
+        throw AutopilotFailure{QStringLiteral("the message for a lost network"), told};
+    c.shot(QStringLiteral("step-two-network-lost"));
+    c.dismissToast();
+    c.waitForNetwork();
+    c.tap(QStringLiteral("stepTwoSubmit"));
+    passStepThreeAndFour(c, chipCard);
+    finish(c, phone);
+}
+
 const AutopilotPersona personas[] = {
     {QStringLiteral("new-phone"), newPhonePersona},
     {QStringLiteral("new-special"), newSpecialPersona},
@@ -591,6 +660,8 @@ const AutopilotPersona personas[] = {
     {QStringLiteral("no-card"), noCardPersona},
     {QStringLiteral("virtual-card"), virtualCardPersona},
     {QStringLiteral("staff-referral"), staffReferralPersona},
+    {QStringLiteral("app-switch"), appSwitchPersona},
+    {QStringLiteral("network-loss"), networkLossPersona},
 };
 
 } // namespace

@@ -181,6 +181,7 @@ int main(int argc, char *argv[])
         autopilot = std::make_unique<Autopilot>(
             window, Autopilot::Options{options->autopilot, options->screenshotsDir,
                                        QUrl(settings.baseUrlDev)});
+        settings.baseUrlDev = autopilot->moduleBackend();
     }
     ekyc::EKycModule module({messenger, platform, cameras, urls}, std::move(settings));
     if (autopilot) {

@@ -24,6 +24,12 @@ SimulatedCameraController::SimulatedCameraController(CameraDescription descripti
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1000 / kFramesPerSecond);
     connect(&m_timer, &QTimer::timeout, this, &SimulatedCameraController::onTimer);
+    connect(&m_foreground, &AppForeground::wentToBackground, this, [this] {
+        if (!isInitialized())
+            return;
+        m_takenAway = true;
+        m_timer.stop();
+    });
 }
 
 // The encoder's destructor finishes the file, so a controller dropped while recording still
@@ -43,6 +49,9 @@ QCoro::Task<CameraResult> SimulatedCameraController::openCamera()
     // Phone sensors deliver landscape 4:3 (medium) or 16:9 (high) pictures; shown upright on a
     // portrait screen that is 480 x 640 or 720 x 1280.
     setPreviewSize(preset() == ResolutionPreset::Medium ? QSize(480, 640) : QSize(720, 1280));
+    if (m_takenAway || !AppForeground::isForeground())
+        co_return CameraResult::failure(
+            QStringLiteral("CameraAccessDenied: the app is in the background"));
     if (currentScene().picture.isNull())
         co_return CameraResult::failure(
             QStringLiteral("CameraAccessDenied: the simulated scene could not be drawn"));
@@ -99,7 +108,7 @@ void SimulatedCameraController::advanceFrames(int count)
 void SimulatedCameraController::deliverFrame(int periods)
 {
     const Scene &scene = currentScene();
-    if (scene.picture.isNull())
+    if (m_takenAway || scene.picture.isNull())
         return;
     ++m_delivered;
     if (previewImage().cacheKey() != scene.picture.cacheKey())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ekyc/platform/app_foreground.h"
 #include "ekyc/platform/camera/camera_controller.h"
 
 #include <QElapsedTimer>
@@ -66,6 +67,10 @@ private:
     std::unique_ptr<VideoRecorder> m_encoder;
     QString m_recordingPath;
     int m_delivered = 0;
+    AppForeground m_foreground;
+    /// Taken away while the app was in the background: a phone's camera delivers nothing more
+    /// to that controller, so a screen has to open a new one.
+    bool m_takenAway = false;
 };
 
 } // namespace ekyc

@@ -268,6 +268,13 @@ quint64 Navigator::topPageId() const
     return top != m_routes.rend() ? top->id : 0;
 }
 
+bool Navigator::isTopPage(const QObject *page) const
+{
+    const auto top =
+        std::find_if(m_routes.rbegin(), m_routes.rend(), [](const Route &r) { return !r.popup; });
+    return page && top != m_routes.rend() && top->item == page;
+}
+
 void Navigator::finish(const std::shared_ptr<RouteCompletion> &completion, const QVariant &result)
 {
     completion->result = result;

@@ -65,6 +65,8 @@ public:
     /// The route id of the top page (popups above it aside); 0 without a page. Replacing a page
     /// gives it a new id, so an id names one showing of one screen.
     quint64 topPageId() const;
+    /// Whether `page` is the top page (popups above it aside).
+    bool isTopPage(const QObject *page) const;
 
 signals:
     void depthChanged();

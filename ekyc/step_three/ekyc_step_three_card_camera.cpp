@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <utility>
+
 namespace ekyc {
 namespace {
 
@@ -42,6 +44,10 @@ EKycStepThreeCardCamera::EKycStepThreeCardCamera(const Services &services,
 {
     connect(&m_camera, &EKycStepThreeScreenCamera::changed, this,
             &EKycStepThreeCardCamera::changed);
+    connect(&m_foreground, &AppForeground::wentToBackground, this,
+            &EKycStepThreeCardCamera::onWentToBackground);
+    connect(&m_foreground, &AppForeground::cameToForeground, this,
+            &EKycStepThreeCardCamera::onCameToForeground);
     onPushNavigatorBack();
 }
 
@@ -90,6 +96,11 @@ void EKycStepThreeCardCamera::clearCameraError()
 
 void EKycStepThreeCardCamera::onPushNavigatorBack()
 {
+    if (!AppForeground::isForeground()) {
+        // A hidden app gets no camera: it opens when the app is back in front.
+        m_reopenInFront = true;
+        return;
+    }
     if (m_cameraIndex < 0 || m_cameraIndex >= m_cameras.size()) {
         // A device without this camera: the preview stays dark and says why.
         Log(QStringLiteral("Camera Error no camera at index %1").arg(m_cameraIndex));
@@ -127,6 +138,26 @@ QCoro::Task<> EKycStepThreeCardCamera::disposeCamera()
     // A frame from before the release must not be checked after the camera comes back.
     m_varnelCameraImage.reset();
     return m_camera.release();
+}
+
+void EKycStepThreeCardCamera::onWentToBackground()
+{
+    // The phone takes the camera from a hidden app; letting it go first keeps the screen's state
+    // true to that. A camera already released (an upload, a review on top) stays so.
+    if (!m_camera.controller())
+        return;
+    Log(QStringLiteral("step three: the app went to the background; the camera is released"));
+    m_reopenInFront = true;
+    disposeCamera();
+}
+
+void EKycStepThreeCardCamera::onCameToForeground()
+{
+    // Only the screen the customer sees takes its camera back; one under a review screen gets
+    // it when the review closes.
+    if (!std::exchange(m_reopenInFront, false) || !m_services.navigator.isTopPage(parent()))
+        return;
+    onPushNavigatorBack();
 }
 
 void EKycStepThreeCardCamera::initVARNELSDK(double screenWidth, double screenHeight)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ekyc/platform/app_foreground.h"
 #include "ekyc/platform/camera/camera_controller.h"
 #include "ekyc/platform/camera/camera_types.h"
 #include "ekyc/step_three/ekyc_step_three_screen_camera.h"
@@ -96,6 +97,8 @@ private:
     void clearCameraError();
     void onVerdict(const ekyc_sdk::RgbaImage &image, ekyc_sdk::CardValidationClass cardClass,
                    bool accepted);
+    void onWentToBackground();
+    void onCameToForeground();
 
     const Services &m_services;
     EKycStepThreeNotifier &m_notifier;
@@ -106,6 +109,9 @@ private:
     OnCardValidationCallback m_callback{*this};
     std::unique_ptr<ekyc_sdk::CardValidation> m_cardValidation;
     std::optional<ekyc_sdk::CameraImage> m_varnelCameraImage;
+    AppForeground m_foreground;
+    /// The camera was in use (or due to start) when the app went to the background.
+    bool m_reopenInFront = false;
 };
 
 } // namespace ekyc

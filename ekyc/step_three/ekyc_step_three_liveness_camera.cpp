@@ -21,6 +21,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace ekyc {
 namespace {
@@ -86,6 +87,10 @@ EKycStepThreeLivenessCamera::EKycStepThreeLivenessCamera(const Services &service
 {
     connect(&m_camera, &EKycStepThreeScreenCamera::changed, this,
             &EKycStepThreeLivenessCamera::changed);
+    connect(&m_foreground, &AppForeground::wentToBackground, this,
+            &EKycStepThreeLivenessCamera::onWentToBackground);
+    connect(&m_foreground, &AppForeground::cameToForeground, this,
+            &EKycStepThreeLivenessCamera::onCameToForeground);
     // The front camera is the second of the list; a phone with one camera films with that one.
     if (m_cameras.size() == 1) {
         m_cameraIndex = 0;
@@ -147,6 +152,11 @@ void EKycStepThreeLivenessCamera::_resetState()
 
 void EKycStepThreeLivenessCamera::startCamera()
 {
+    if (!AppForeground::isForeground()) {
+        // A hidden app gets no camera: it opens when the app is back in front.
+        m_reopenInFront = true;
+        return;
+    }
     if (m_cameraIndex < 0 || m_cameraIndex >= m_cameras.size()) {
         Log(QStringLiteral("Camera Error no camera at index %1").arg(m_cameraIndex));
         return;
@@ -427,6 +437,38 @@ QCoro::Task<> EKycStepThreeLivenessCamera::showLivenessErrorDialog()
     co_await m_services.dialogs.alert(std::move(dialog));
     // The way out, whichever screen the customer has reached meanwhile: the module's first one.
     navigator.popToFirst();
+}
+
+void EKycStepThreeLivenessCamera::onWentToBackground()
+{
+    const int state = m_notifier.saptureButtonState();
+    if (state == Notifier::uploading) {
+        // The video is complete and on its way; its answer decides what the screen does next.
+        _disposeCamera();
+        return;
+    }
+    if (!m_camera.controller())
+        return;
+    m_reopenInFront = true;
+    if (state == Notifier::recording) {
+        // Filming stops with the camera; the cut video is deleted, never sent, and the customer
+        // films again from the start.
+        Log(QStringLiteral("liveness: the app went to the background while filming; the video "
+                           "is dropped"));
+        cancelCountdown();
+        m_notifier.setSaptureButtonState(Notifier::notReady);
+    } else {
+        Log(QStringLiteral("liveness: the app went to the background; the camera is released"));
+    }
+    _disposeCamera();
+}
+
+void EKycStepThreeLivenessCamera::onCameToForeground()
+{
+    // Only the screen the customer sees takes its camera back.
+    if (!std::exchange(m_reopenInFront, false) || !m_services.navigator.isTopPage(parent()))
+        return;
+    _resetState();
 }
 
 void EKycStepThreeLivenessCamera::switchCamera()

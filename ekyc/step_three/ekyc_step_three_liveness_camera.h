@@ -2,6 +2,7 @@
 
 #include "ekyc/helpers/clock.h"
 #include "ekyc/helpers/throttler.h"
+#include "ekyc/platform/app_foreground.h"
 #include "ekyc/platform/camera/camera_controller.h"
 #include "ekyc/platform/camera/camera_types.h"
 #include "ekyc/step_three/ekyc_step_three_screen_camera.h"
@@ -94,6 +95,8 @@ private:
     QCoro::Task<> _handleVideoError(QString message);
     QCoro::Task<> showLivenessErrorDialog();
     void cancelCountdown();
+    void onWentToBackground();
+    void onCameToForeground();
 
     const Services &m_services;
     Clock &m_clock;
@@ -110,6 +113,9 @@ private:
     int m_countdown = countdownSeconds;
     TimerHandle m_countdownTimer;
     TimerHandle m_startTimer;
+    AppForeground m_foreground;
+    /// The camera was in use (or due to start) when the app went to the background.
+    bool m_reopenInFront = false;
 };
 
 } // namespace ekyc

@@ -6,11 +6,14 @@ recording proxy, and checks what the host and the backend saw.
   exit 0), except liveness-fail, whose story ends at the too-many-attempts dialog's way out to
   step one ("success", exit 0); the runs go on in parallel (EKYC_E2E_JOBS at once, at most
   4 by default), each through a recording proxy of its own;
-- for new-special, otp-retry and old-id: the screens passed, the host's events (names and
+- for new-special, otp-retry, old-id, app-switch and network-loss: the screens passed, the host's events (names and
   details, in order) and the backend requests (method and path, in order; the sandbox-only
   outbox reads aside) are the expected ones, a code was read from the outbox after the latest
   code was sent and before each confirmation, and both card photographs and the liveness video
   went up as one file part each (JPEG, JPEG, MP4) under the upload header set;
+- app-switch leaves the app on the front capture screen and while filming: one video goes up, the
+  cut one never; network-loss loses the network as the step-two choice is answered: that choice
+  is the one request sent twice, the second after the network is back;
 - every customer who reaches 4.2 submits it once, and the services personas' submissions carry
   their choices on the wire (a card delivered at the address, at a branch, no card, a virtual
   card with the school question, a staff code), with the e-mail in "emailRegisterOrin";
@@ -169,6 +172,28 @@ EXPECTED = {
         "requests": [REGISTER, CONFIRM, SELECT] + STEP_THREE_AND_41_REQUESTS,
         "finish": FINISH_REQUESTS,
     },
+}
+# app-switch leaves the app while filming: the cut recording sends nothing and he films again,
+# so the video's start events come twice and the video goes up once.
+APP_SWITCH_STEP_FOUR_EVENTS = (STEP_FOUR_EVENTS[:3] + STEP_FOUR_EVENTS[3:5] * 2
+                               + STEP_FOUR_EVENTS[5:])
+EXPECTED["app-switch"] = {
+    "screens": (["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + POINT_TWO_SCREENS
+                + FINISH_SCREENS),
+    "events": PHONE_AS_ACCOUNT_EVENTS + APP_SWITCH_STEP_FOUR_EVENTS + FINISH_EVENTS,
+    "account_type": "phonenumber",
+    "requests": [REGISTER, CONFIRM, SELECT] + STEP_THREE_AND_41_REQUESTS,
+    "finish": FINISH_REQUESTS,
+}
+# network-loss: the step-two choice reached the backend, its answer was lost with the network;
+# the same choice again once the network is back. That lost answer is the one extra request.
+EXPECTED["network-loss"] = {
+    "screens": (["EKycStepOne", "EKycOtp", "EKycStepTwo"] + STEP_THREE_SCREENS + POINT_TWO_SCREENS
+                + FINISH_SCREENS),
+    "events": PHONE_AS_ACCOUNT_EVENTS + STEP_FOUR_EVENTS + FINISH_EVENTS,
+    "account_type": "phonenumber",
+    "requests": [REGISTER, CONFIRM, SELECT, SELECT] + STEP_THREE_AND_41_REQUESTS,
+    "finish": FINISH_REQUESTS,
 }
 OTHERS = ["new-phone", "new-decline", "lead02", "returning"]
 
