@@ -1,16 +1,13 @@
 // The camera screens when the phone hides the app and shows it again: inside the real module,
 // with the simulated phone cameras (frames delivered by the test), a backend on 127.0.0.1 and
 // the application state set as a phone's system sets it.
-#include "screen_harness.h"
+#include "module_fixture.h"
 
 #include "desktop/app_state.h"
 #include "desktop/camera/simulated_camera_controller.h"
 #include "desktop/camera/simulated_camera_service.h"
-#include "ekyc/helpers/app_data.h"
-#include "ekyc/helpers/clock.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/navigator.h"
-#include "ekyc/platform/services.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_camera.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
@@ -18,7 +15,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,48 +25,20 @@ const QByteArray frontAnswer =
     R"({"status":"SUCCESS","code":"PID-00","message":"","data":{"pid":"079090000001",
         "name":"Nguyễn Văn Hùng","dob":"12/03/1990","doe":"12/03/2030"}})";
 
-class Interruptions : public ::testing::Test
+class Interruptions : public ::testing::Test, public SimulatedCameraFixture
 {
 protected:
     Interruptions()
-        : h(QStringLiteral(R"({"env":"dev"})"))
-    {
-        // Photographs and videos go to a temporary folder of this test's own.
-        m_previousTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toLocal8Bit());
-    }
-    ~Interruptions() override
-    {
-        AppState::bringToForeground();
-        h.module.reset();
-        qputenv("TMPDIR", m_previousTmp);
-    }
+        : SimulatedCameraFixture(DesktopPlatform::Os::Android)
+    {}
+    ~Interruptions() override { AppState::bringToForeground(); }
 
-    void SetUp() override
+    void SetUp() override { start(h.server.baseUrl()); }
+    void started() override
     {
-        h.settings.baseUrlDev = h.server.baseUrl();
-        h.module = std::make_unique<EKycModule>(
-            ModuleEnvironment{h.host, h.platform, simulated, h.urls}, h.settings);
-        h.module->navigator().setAnimated(false);
-        ASSERT_TRUE(h.start());
-        h.module->services().data.setValue(QStringLiteral("JWT"));
         h.module->registry().get<EKycStepThreeLivenessNotifier>().setClock(&clock);
     }
 
-    QQuickItem *item(const QString &name) { return h.find(name); }
-    void tap(const QString &name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name.toStdString();
-        h.click(found);
-    }
-    bool open(const QString &screen)
-    {
-        return h.waitUntil([&] {
-            const QObject *top = h.topPage();
-            return top && top->objectName() == screen;
-        });
-    }
     /// The camera object of the named page (its "camera" or "liveness" property).
     template <typename Camera> Camera *screenCamera(const QString &screen, const char *property)
     {
@@ -111,14 +79,6 @@ protected:
         return QDir(temp.path())
             .entryList({QStringLiteral("*.jpg"), QStringLiteral("*.mp4")}, QDir::Files);
     }
-
-    QTemporaryDir temp;
-    ManualClock clock; // outlives the screens that count on it
-    ScreenHarness h;
-    SimulatedCameraService simulated{h.platform, QStringLiteral("empty"), false};
-
-private:
-    QByteArray m_previousTmp;
 };
 
 // A phone's camera is not to be had by a hidden app: one opened then fails, and one that was
