@@ -62,6 +62,7 @@ const SimulatedCameraController::Scene &SimulatedCameraController::currentScene(
     // 5.6 MB at the high preset, and a run through every scene would otherwise keep them all.
     // Coming back to a scene draws it again, the same pixels.
     if (name != m_rendered.name || screen != m_rendered.screen) {
+        m_rendered = {}; // gone before the next one is drawn, not after
         Scene scene;
         scene.name = name;
         scene.screen = screen;
