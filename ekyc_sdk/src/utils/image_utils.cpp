@@ -538,25 +538,27 @@ std::string ImageUtils::convertTurnedSampledInto(const CameraImage &image, int d
         std::vector<int> columns(static_cast<size_t>(width));
         for (int x = 0; x < width; ++x)
             columns[x] = static_cast<int>(static_cast<int64_t>(x) * turnedW / width);
+        std::vector<int> rows(static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            rows[y] = static_cast<int>(static_cast<int64_t>(y) * turnedH / height);
         uint32_t *dst = out.pixels.data();
-        for (int y = 0; y < height; ++y) {
-            const int ty = static_cast<int>(static_cast<int64_t>(y) * turnedH / height);
-            for (int x = 0; x < width; ++x) {
-                const int tx = columns[x];
-                switch (quarter) {
-                case 1: // turned (X, Y) shows frame (Y, h-1-X)
-                    *dst++ = pixel(ty, frameH - 1 - tx);
-                    break;
-                case 2:
-                    *dst++ = pixel(frameW - 1 - tx, frameH - 1 - ty);
-                    break;
-                case 3: // turned (X, Y) shows frame (w-1-Y, X)
-                    *dst++ = pixel(frameW - 1 - ty, tx);
-                    break;
-                default:
-                    *dst++ = pixel(tx, ty);
-                }
+        const size_t stride = static_cast<size_t>(width);
+        if (!sideways) {
+            for (int y = 0; y < height; ++y) {
+                const int fy = quarter == 0 ? rows[y] : frameH - 1 - rows[y];
+                for (int x = 0; x < width; ++x)
+                    dst[y * stride + x] =
+                        pixel(quarter == 0 ? columns[x] : frameW - 1 - columns[x], fy);
             }
+            return;
+        }
+        // Turned a quarter, a column of the picture is a row of the frame: each sampled frame
+        // row is read once, front to back (or back to front), and written down a column.
+        for (int x = 0; x < width; ++x) {
+            // Turned (X, Y) shows frame (Y, h-1-X) after one quarter, (w-1-Y, X) after three.
+            const int fy = quarter == 1 ? frameH - 1 - columns[x] : columns[x];
+            for (int y = 0; y < height; ++y)
+                dst[y * stride + x] = pixel(quarter == 1 ? rows[y] : frameW - 1 - rows[y], fy);
         }
     });
 }
