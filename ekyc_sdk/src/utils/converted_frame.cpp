@@ -8,7 +8,7 @@ const RgbaImage &ConvertedFrame::image() const
 {
     if (!m_image) {
         RgbaImage picture;
-        // The worker found faces in this frame, so it converts; anything else leaves it empty.
+        // The worker has read this frame already, so it converts; a default-made one has none.
         if (!ImageUtils::convertTurnedInto(m_frame, m_degrees, picture).empty())
             picture = {};
         m_image = std::move(picture);
