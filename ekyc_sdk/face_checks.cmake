@@ -12,6 +12,7 @@ target_sources(ekyc_sdk PRIVATE
   src/utils/throttler.h src/utils/throttler.cpp
   src/utils/mailbox.h
   src/utils/messages.h
+  src/utils/converted_frame.h src/utils/converted_frame.cpp
   src/utils/isolate_worker.h
   src/utils/detect_isolate.h src/utils/detect_isolate.cpp
   src/utils/face_liveness_isolate.h src/utils/face_liveness_isolate.cpp

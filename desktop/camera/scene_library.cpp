@@ -5,6 +5,7 @@
 #include "ekyc_sdk/src/ai_service/models/stand_in_prototypes.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <mutex>
 
 namespace ekyc {
 namespace {
@@ -102,7 +104,7 @@ Mean meanOver(const QImage &image, const QRect &rect)
 
 /// Finds the paint colour that gives `rect` the mean `target`: the drawing is linear in that
 /// colour (up to clamping), so two trial renders give the slope of each channel.
-QImage calibrated(const std::function<QImage(QColor)> &draw, const QRect &rect, QColor target)
+QColor calibratedColour(const std::function<QImage(QColor)> &draw, const QRect &rect, QColor target)
 {
     const std::array<int, 3> goal{target.red(), target.green(), target.blue()};
     std::array<int, 3> first{}, second{};
@@ -118,7 +120,7 @@ QImage calibrated(const std::function<QImage(QColor)> &draw, const QRect &rect, 
         const double value = slope > 0.05 ? first[c] + (goal[c] - m0[c]) / slope : first[c];
         best[c] = std::clamp(static_cast<int>(std::lround(value)), 0, 255);
     }
-    return draw(QColor(best[0], best[1], best[2]));
+    return QColor(best[0], best[1], best[2]);
 }
 
 QImage blank(QSize size, QColor fill)
@@ -303,20 +305,21 @@ QImage drawPhoto(QSize size, const QTransform &toFrame, QImage *into = nullptr, 
 /// the other stretched, the way the features of a turning head crowd towards one cheek.
 void turnHead(QImage &image, const QRectF &head, double gamma, bool mirrored)
 {
-    const QImage source = image.copy();
     const int x0 = std::max(0, int(head.left()));
     const int x1 = std::min(image.width() - 1, int(head.right()));
     const int y0 = std::max(0, int(head.top()));
     const int y1 = std::min(image.height() - 1, int(head.bottom()));
-    if (x1 <= x0)
+    if (x1 <= x0 || y1 < y0)
         return;
+    // Only the head's rectangle is read, so only it is kept aside, not the whole picture.
+    const QImage source = image.copy(QRect(QPoint(x0, y0), QPoint(x1, y1)));
     for (int x = x0; x <= x1; ++x) {
         const double u = double(x - x0) / (x1 - x0);
         const double v = mirrored ? 1.0 - std::pow(1.0 - u, gamma) : std::pow(u, gamma);
-        const int sx = x0 + int(std::lround(v * (x1 - x0)));
+        const int sx = int(std::lround(v * (x1 - x0)));
         for (int y = y0; y <= y1; ++y)
             reinterpret_cast<uint32_t *>(image.scanLine(y))[x] =
-                reinterpret_cast<const uint32_t *>(source.constScanLine(y))[sx];
+                reinterpret_cast<const uint32_t *>(source.constScanLine(y - y0))[sx];
     }
 }
 
@@ -427,7 +430,11 @@ QImage drawTwoFaces(const Framing &f)
 struct Entry
 {
     SceneInfo info;
-    std::function<QImage(const Framing &)> draw;
+    /// Draws the scene with the paint colour that sets its window's mean.
+    std::function<QImage(const Framing &, QColor)> draw;
+    /// The guide-frame crop whose mean colour is calibrated to `target`; none: drawn as it is.
+    QRect Framing::*window = nullptr;
+    QColor target;
 };
 
 SceneInfo faceInfo(const char *name, int liveness, int faces = 1)
@@ -442,32 +449,60 @@ SceneInfo faceInfo(const char *name, int liveness, int faces = 1)
 // in which the scene keeps its verdict on every phone size and camera the tests go through.
 Entry faceEntry(const char *name, Cover cover, int liveness, double share, double turn = 0.0)
 {
-    return {faceInfo(name, liveness), [cover, liveness, share, turn](const Framing &f) {
-                return calibrated([&](QColor c) { return drawFace(f, cover, share, turn, c); },
-                                  f.face, toColor(proto::kLivenessPrototypes[liveness]));
-            }};
+    return {faceInfo(name, liveness),
+            [cover, share, turn](const Framing &f, QColor backdrop) {
+                return drawFace(f, cover, share, turn, backdrop);
+            },
+            &Framing::face, toColor(proto::kLivenessPrototypes[liveness])};
 }
 
 Entry cardEntry(const char *name, CardDesign design, int cardClass)
 {
     return {{QString::fromLatin1(name), SceneInfo::Kind::Card, cardClass, -1, 0},
-            [design, cardClass](const Framing &f) {
-                return calibrated([&](QColor c) { return drawCard(f, design, c); }, f.card,
-                                  toColor(proto::kCardPrototypes[cardClass]));
-            }};
+            [design](const Framing &f, QColor base) { return drawCard(f, design, base); },
+            &Framing::card,
+            toColor(proto::kCardPrototypes[cardClass])};
+}
+
+/// The calibrated paint of a scene in its framing. Calibrating draws the scene twice more, and
+/// the outcome depends on nothing else, so it is kept: the simulated camera keeps only the
+/// scene on show and draws a scene again each time it comes back to it.
+QColor paintColour(const Entry &entry, const Framing &f)
+{
+    static std::mutex mutex;
+    static QHash<QString, QColor> known;
+    const QRect window = f.*entry.window;
+    const QString key = QStringLiteral("%1 %2x%3 %4,%5 %6x%7")
+                            .arg(entry.info.name)
+                            .arg(f.size.width())
+                            .arg(f.size.height())
+                            .arg(window.x())
+                            .arg(window.y())
+                            .arg(window.width())
+                            .arg(window.height());
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = known.constFind(key); found != known.cend())
+            return *found;
+    }
+    const QColor paint =
+        calibratedColour([&](QColor c) { return entry.draw(f, c); }, window, entry.target);
+    const std::lock_guard lock(mutex);
+    known.insert(key, paint);
+    return paint;
 }
 
 const QList<Entry> &entries()
 {
     static const QList<Entry> list = [] {
         QList<Entry> all;
-        all.append(
-            {{QStringLiteral("empty"), SceneInfo::Kind::Empty, 0, -1, 0}, [](const Framing &f) {
-                 return calibrated([&](QColor c) { return drawDesk(f.size, c); }, f.card,
-                                   toColor(proto::kCardPrototypes[0]));
-             }});
+        all.append({{QStringLiteral("empty"), SceneInfo::Kind::Empty, 0, -1, 0},
+                    [](const Framing &f, QColor desk) { return drawDesk(f.size, desk); },
+                    &Framing::card,
+                    toColor(proto::kCardPrototypes[0])});
         all.append(faceEntry("face", Cover::None, 0, 0.85));
-        all.append({faceInfo("two-faces", -1, 2), drawTwoFaces});
+        all.append({faceInfo("two-faces", -1, 2),
+                    [](const Framing &f, QColor) { return drawTwoFaces(f); }});
         all.append(faceEntry("face-hand", Cover::Hand, 1, 0.72));
         all.append(faceEntry("face-mask", Cover::Mask, 2, 0.645));
         all.append(faceEntry("face-sunglasses", Cover::Sunglasses, 3, 0.75));
@@ -555,7 +590,8 @@ QImage SceneLibrary::render(const QString &name, QSize frame, QSize screen)
         framing = {frame, cardCrop(frame, kDefaultScreen), usualFace, usualFace};
     for (const Entry &entry : entries())
         if (entry.info.name == name)
-            return entry.draw(framing).convertToFormat(QImage::Format_RGBA8888);
+            return entry.draw(framing, entry.window ? paintColour(entry, framing) : QColor())
+                .convertToFormat(QImage::Format_RGBA8888);
     return {};
 }
 

@@ -67,13 +67,14 @@ const SimulatedCameraController::Scene &SimulatedCameraController::currentScene(
 {
     const QString name = m_scenes ? m_scenes->scene() : QStringLiteral("empty");
     const QSize screen = m_scenes ? m_scenes->screenSize() : SceneLibrary::kDefaultScreen;
-    if (screen != m_renderedFor) {
-        m_rendered.clear();
-        m_renderedFor = screen;
-    }
-    auto found = m_rendered.find(name);
-    if (found == m_rendered.end()) {
+    // Only the scene on show is kept: a frame-sized picture and its packed frame are about
+    // 5.6 MB at the high preset, and a run through every scene would otherwise keep them all.
+    // Coming back to a scene draws it again, the same pixels.
+    if (name != m_rendered.name || screen != m_rendered.screen) {
+        m_rendered = {}; // gone before the next one is drawn, not after
         Scene scene;
+        scene.name = name;
+        scene.screen = screen;
         scene.picture = SceneLibrary::render(name, previewSize(), screen);
         if (!scene.picture.isNull()) {
             // An iPhone's front camera hands its frames over mirrored, an Android phone's as the
@@ -84,9 +85,9 @@ const SimulatedCameraController::Scene &SimulatedCameraController::currentScene(
                 FramePacking::pack(mirrored ? scene.picture.mirrored(true, false) : scene.picture,
                                    m_layout, description().sensorOrientation);
         }
-        found = m_rendered.insert(name, std::move(scene));
+        m_rendered = std::move(scene);
     }
-    return *found;
+    return m_rendered;
 }
 
 void SimulatedCameraController::onTimer()
@@ -158,7 +159,7 @@ QCoro::Task<VideoFileResult> SimulatedCameraController::endRecording()
 QCoro::Task<> SimulatedCameraController::closeCamera()
 {
     m_timer.stop();
-    m_rendered.clear();
+    m_rendered = {};
     co_return;
 }
 

@@ -4,7 +4,6 @@
 #include "ekyc/platform/camera/camera_controller.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -49,6 +48,8 @@ protected:
 private:
     struct Scene
     {
+        QString name;
+        QSize screen; // the phone screen it is framed for
         QImage picture;
         ekyc_sdk::CameraImage frame;
     };
@@ -62,8 +63,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_lastPeriod = 0;
-    QHash<QString, Scene> m_rendered;
-    QSize m_renderedFor; // the screen the rendered scenes are framed for
+    Scene m_rendered;
     std::unique_ptr<VideoRecorder> m_encoder;
     QString m_recordingPath;
     int m_delivered = 0;

@@ -103,7 +103,9 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString &path, QSize size
     enc->thread_count = 2; // the UI thread and the checks' workers need the other cores
     if (codec->format->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(enc->priv_data, "preset", "veryfast", 0);
+    // The fastest preset also needs no sub-pixel search, so the encoder keeps no interpolated
+    // copies of its reference frame: some 7 MB less at 720 x 1280, for a somewhat larger file.
+    av_opt_set(enc->priv_data, "preset", "ultrafast", 0);
     av_opt_set(enc->priv_data, "tune", "zerolatency", 0);
     status = avcodec_open2(enc, h264, nullptr);
     if (status < 0)

@@ -302,8 +302,9 @@ CommandOutput faceFrame(const std::vector<std::string> &args, const std::string 
     const auto livenessVerdict =
         ekyc_sdk::FaceValidation::judgeLiveness(found.detections, found.faceInCenterBox, scores);
 
+    const ekyc_sdk::RgbaImage &picture = found.image.image();
     Json out{
-        {"frame", {{"width", found.image.width}, {"height", found.image.height}}},
+        {"frame", {{"width", picture.width}, {"height", picture.height}}},
         {"crop", {{"width", found.boxImage.width}, {"height", found.boxImage.height}}},
         {"detections", detectionsJson(found.detections)},
         {"faceInCenterBox", detectionsJson(found.faceInCenterBox)},
@@ -331,7 +332,8 @@ std::string faceUsageText()
            "                [--platform ios|android] [--lens front|back|external] "
            "[--sensor-orientation 0|90|180|270]\n"
            "                [--detector-model FILE] [--liveness-model FILE]\n"
-           "         (an IMAGE given as the frame is sent as an iOS BGRA frame; a dump's FRAME.json\n"
+           "         (an IMAGE given as the frame is sent as an iOS BGRA frame; a dump's "
+           "FRAME.json\n"
            "          gives the lens, the sensor orientation and, by its layout, the platform)\n";
 }
 

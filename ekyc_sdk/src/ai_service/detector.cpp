@@ -37,23 +37,45 @@ const std::vector<Anchor> &Detector::anchors()
     return m_anchors;
 }
 
-std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image)
+ImageProcessor *Detector::imageProcessor()
 {
     if (!m_interpreter) {
         sdkPrint("Interpreter not initialized");
-        return std::nullopt;
+        return nullptr;
     }
-    const std::vector<Anchor> &grid = anchors();
-
     if (!m_imageProcessor) {
         const TensorInfo in = m_interpreter->inputInfo(0);
         if (in.type != kTfLiteFloat32 || in.shape.size() != 4 || in.shape[1] <= 0 ||
             in.shape[2] <= 0 || in.shape[3] != 3) {
             sdkPrint("Face detector input has an unusable shape " + shapeToString(in.shape));
-            return std::nullopt;
+            return nullptr;
         }
         m_imageProcessor.emplace(in.shape[1], in.shape[2], kMean, kStd);
     }
+    return &*m_imageProcessor;
+}
+
+std::optional<RgbaImage::Size> Detector::inputSize()
+{
+    const ImageProcessor *processor = imageProcessor();
+    if (!processor)
+        return std::nullopt;
+    return RgbaImage::Size{processor->width(), processor->height()};
+}
+
+std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image)
+{
+    return predict(image, {image.width, image.height});
+}
+
+// A picture already of the input size goes into the tensor as it is (the nearest-neighbour
+// resize to its own size picks every pixel once); only the suppression works in frame pixels.
+std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image,
+                                                        RgbaImage::Size frame)
+{
+    if (!imageProcessor())
+        return std::nullopt;
+    const std::vector<Anchor> &grid = anchors();
     if (m_interpreter->outputCount() < 2) {
         sdkPrint("Face detector model has fewer than 2 outputs");
         return std::nullopt;
@@ -89,7 +111,7 @@ std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image)
     }
 
     std::vector<Detection> detections = process(options, *scores, *boxes, grid);
-    detections = origNms(detections, image.width, image.height);
+    detections = origNms(detections, frame.width, frame.height);
     removeCornerArtifact(detections);
     return detections;
 }

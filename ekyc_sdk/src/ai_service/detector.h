@@ -29,11 +29,17 @@ public:
 
     /// The faces in the image, best first (possibly none), or none without a usable model.
     std::optional<std::vector<Detection>> predict(const RgbaImage &image);
+    /// The same for a picture of `frame` size that was already sampled as the model's input
+    /// (`inputSize`), so that the frame itself need not exist as a picture.
+    std::optional<std::vector<Detection>> predict(const RgbaImage &sampled, RgbaImage::Size frame);
+    /// The picture size the model takes; none without a usable model.
+    std::optional<RgbaImage::Size> inputSize();
 
     /// Built on first use and kept: 896 anchors.
     const std::vector<Anchor> &anchors();
 
 private:
+    ImageProcessor *imageProcessor();
     void loadModel(std::unique_ptr<TfliteInterpreter> interpreter);
 
     static constexpr float kMean = 127.5f;

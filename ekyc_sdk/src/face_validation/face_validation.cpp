@@ -147,7 +147,7 @@ void FaceValidation::handleDetection(DetectionAnswer answer)
     if (!_isRecog && _faceLiveness->isLoaded() && _faceLivenessIsolate.isReady()) {
         _forRecogDetections = answer.detections;
         _forRecogFaceInCenterBox = answer.faceInCenterBox;
-        _forRecogBoxImage = answer.boxImage;
+        _forRecogBoxImage = std::move(answer.boxImage); // the answer is done with
         _isRecog = true;
         bool sent = false;
         if (_forRecogFaceInCenterBox.size() == 1)

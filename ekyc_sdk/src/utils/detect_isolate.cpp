@@ -20,32 +20,42 @@ DetectionAnswer failed(std::string error)
 
 DetectIsolate::DetectIsolate()
     : m_worker(kInferenceIsolateName, [](IsolateData &request) {
-        DetectionAnswer answer = handle(request);
-        if (request.responsePort)
-            request.responsePort(std::move(answer));
+        AnswerPort port = std::move(request.responsePort);
+        DetectionAnswer answer = handle(std::move(request));
+        if (port)
+            port(std::move(answer));
     })
 {}
 
-DetectionAnswer DetectIsolate::handle(const IsolateData &request)
+DetectionAnswer DetectIsolate::handle(IsolateData request)
 {
     DetectionAnswer answer;
     // A fresh detector per request around the owner's interpreter: its anchors are rebuilt
     // each time, which is cheap next to the two inferences.
     Detector detector(TfliteInterpreter::fromAddress(request.interpreterAddress));
+    const auto inputSize = detector.inputSize();
+    if (!inputSize)
+        return failed("the face detector has no usable model");
 
-    // The frame that leaves with the answer is a new buffer each time; it is written once,
-    // converted and turned upright together, and never filled beforehand.
+    // Neither detection needs the whole frame as a picture: the whole-frame detector reads only
+    // the pixels its input samples, and the crop is converted from the frame's own rectangle.
+    // Both are turned as they are read, the same pixels as converting and turning the frame.
     const int orientation =
         sdkEnvironment().isAndroid() ? request.sdkConfig.camera.sensorOrientation : 0;
+    RgbaImage sampled;
+    RgbaImage::Size frameSize;
     if (std::string error =
-            ImageUtils::convertTurnedInto(request.cameraImage, orientation, answer.image);
+            ImageUtils::convertTurnedSampledInto(request.cameraImage, orientation, inputSize->width,
+                                                 inputSize->height, sampled, &frameSize);
         !error.empty())
         return failed(std::move(error));
-
-    auto whole = detector.predict(answer.image);
+    auto whole = detector.predict(sampled, frameSize);
     if (!whole)
         return failed("the face detector gave no result");
-    ImageUtils::cropImageInto(answer.image, request.sdkConfig, answer.boxImage);
+    if (std::string error = ImageUtils::convertTurnedCropInto(request.cameraImage, orientation,
+                                                              request.sdkConfig, answer.boxImage);
+        !error.empty())
+        return failed(std::move(error));
     // A guide frame entirely outside the picture holds no face; there is nothing to run on.
     if (!answer.boxImage.isEmpty()) {
         auto inCrop = detector.predict(answer.boxImage);
@@ -54,6 +64,8 @@ DetectionAnswer DetectIsolate::handle(const IsolateData &request)
         answer.faceInCenterBox = std::move(inCrop).value();
     }
     answer.detections = std::move(whole).value();
+    // The whole picture still leaves with the answer, made only if the owner asks for it.
+    answer.image = ConvertedFrame(std::move(request.cameraImage), orientation);
     return answer;
 }
 

@@ -19,10 +19,10 @@ public:
     bool send(IsolateData request) { return m_worker.send(std::move(request)); }
     void stop() { m_worker.stop(); }
 
-    /// One request's work, as the worker does it: convert and turn upright (Android) in one
-    /// pass, detect on the whole frame, crop, detect on the crop. The kind-1 answer, with
-    /// `error` set on failure.
-    static DetectionAnswer handle(const IsolateData &request);
+    /// One request's work, as the worker does it: detect on the frame turned upright
+    /// (Android), crop it, detect on the crop. The kind-1 answer, with `error` set on failure;
+    /// it takes the request's frame along, for its picture to be made on demand.
+    static DetectionAnswer handle(IsolateData request);
 
 private:
     IsolateWorker<IsolateData> m_worker;

@@ -22,8 +22,9 @@ public:
     void stop() { m_worker.stop(); }
 
     /// One request's work: one kind-2 answer per detection (scores of the whole crop), or a
-    /// single answer without scores when the request has no detections.
-    static std::vector<LivenessAnswer> handle(const FaceLivenessIsolateData &request);
+    /// single answer without scores when the request has no detections. The answers take the
+    /// request's crop along.
+    static std::vector<LivenessAnswer> handle(FaceLivenessIsolateData request);
 
 private:
     IsolateWorker<FaceLivenessIsolateData> m_worker;

@@ -206,6 +206,15 @@ std::string checkYuv(const CameraImage &image, YuvPlanes &planes)
     return {};
 }
 
+// One pixel of a checked YUV frame.
+uint32_t yuvPixel(const YuvPlanes &f, int x, int y)
+{
+    const size_t chroma =
+        static_cast<size_t>(y / 2) * f.chromaStride + static_cast<size_t>(x / 2) * f.pixelStride;
+    return kernels::yuvToRgba(f.luma[static_cast<size_t>(y) * f.lumaStride + x], f.u[chroma],
+                              f.v[chroma]);
+}
+
 // Converts rows of a YUV frame: the rows' columns [x, x + count) into `out`, one row after the
 // other `outStride` words apart. Rows that share a chroma row are converted together.
 class YuvRows
@@ -301,6 +310,14 @@ std::string checkBgra(const CameraImage &image, BgraPlane &plane)
         return "BGRA8888 plane is too small for its size";
     plane = {p.bytes.data(), static_cast<size_t>(rowStride), width, height};
     return {};
+}
+
+uint32_t bgraPixel(const BgraPlane &p, int x, int y)
+{
+    uint32_t word;
+    kernels::bgraRowToRgba(p.bytes + static_cast<size_t>(y) * p.stride + 4 * static_cast<size_t>(x),
+                           1, &word);
+    return word;
 }
 
 class BgraRows
@@ -468,6 +485,81 @@ std::string ImageUtils::convertTurnedCropInto(const CameraImage &image, int degr
         auto rows = makeRows(src.width);
         convertTurned(rows, src, quarter, out);
         return std::string();
+    });
+}
+
+namespace {
+
+// Runs `sample` with the frame's size and a reader of one converted pixel of it, or gives the
+// failure text.
+template <typename Sample> std::string withFramePixels(const CameraImage &image, Sample sample)
+{
+    switch (image.format) {
+    case ImageFormatGroup::yuv420: {
+        YuvPlanes planes;
+        if (std::string error = checkYuv(image, planes); !error.empty())
+            return error;
+        sample(planes.width, planes.height, [&](int x, int y) { return yuvPixel(planes, x, y); });
+        return {};
+    }
+    case ImageFormatGroup::bgra8888: {
+        BgraPlane plane;
+        if (std::string error = checkBgra(image, plane); !error.empty())
+            return error;
+        sample(plane.width, plane.height, [&](int x, int y) { return bgraPixel(plane, x, y); });
+        return {};
+    }
+    default:
+        return "unsupported camera image format";
+    }
+}
+
+} // namespace
+
+std::string ImageUtils::convertTurnedSampledInto(const CameraImage &image, int degrees, int width,
+                                                 int height, RgbaImage &out,
+                                                 RgbaImage::Size *turned)
+{
+    if (degrees % 90 != 0)
+        return rotationError(degrees);
+    const int quarter = quarterTurns(degrees);
+    return withFramePixels(image, [&](int frameW, int frameH, auto pixel) {
+        const bool sideways = quarter % 2 == 1;
+        const int turnedW = sideways ? frameH : frameW;
+        const int turnedH = sideways ? frameW : frameH;
+        if (turned)
+            *turned = {turnedW, turnedH};
+        if (width <= 0 || height <= 0) {
+            reshape(out, 0, 0);
+            return;
+        }
+        reshape(out, width, height);
+        // resizeNearest's picks in the turned picture, then the frame pixel each one shows.
+        std::vector<int> columns(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x)
+            columns[x] = static_cast<int>(static_cast<int64_t>(x) * turnedW / width);
+        std::vector<int> rows(static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            rows[y] = static_cast<int>(static_cast<int64_t>(y) * turnedH / height);
+        uint32_t *dst = out.pixels.data();
+        const size_t stride = static_cast<size_t>(width);
+        if (!sideways) {
+            for (int y = 0; y < height; ++y) {
+                const int fy = quarter == 0 ? rows[y] : frameH - 1 - rows[y];
+                for (int x = 0; x < width; ++x)
+                    dst[y * stride + x] =
+                        pixel(quarter == 0 ? columns[x] : frameW - 1 - columns[x], fy);
+            }
+            return;
+        }
+        // Turned a quarter, a column of the picture is a row of the frame: each sampled frame
+        // row is read once, front to back (or back to front), and written down a column.
+        for (int x = 0; x < width; ++x) {
+            // Turned (X, Y) shows frame (Y, h-1-X) after one quarter, (w-1-Y, X) after three.
+            const int fy = quarter == 1 ? frameH - 1 - columns[x] : columns[x];
+            for (int y = 0; y < height; ++y)
+                dst[y * stride + x] = pixel(quarter == 1 ? rows[y] : frameW - 1 - rows[y], fy);
+        }
     });
 }
 

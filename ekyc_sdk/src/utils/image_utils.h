@@ -57,6 +57,13 @@ public:
     [[nodiscard]] static std::string convertTurnedCropInto(const CameraImage &image, int degrees,
                                                            const SdkConfig &config, RgbaImage &out);
 
+    /// The same pixels as `resizeNearest(rotateClockwise(convertCameraImage(image), degrees),
+    /// width, height)`, but only the frame pixels the resize picks are converted. `turned`, when
+    /// given, receives the size of the turned frame the picture was sampled from.
+    [[nodiscard]] static std::string convertTurnedSampledInto(const CameraImage &image, int degrees,
+                                                              int width, int height, RgbaImage &out,
+                                                              RgbaImage::Size *turned = nullptr);
+
     struct CropRect
     {
         int x = 0;

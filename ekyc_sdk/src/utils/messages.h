@@ -2,6 +2,7 @@
 
 #include "ekyc_sdk/src/ai_service/models/detection.h"
 #include "ekyc_sdk/src/utils/camera_image.h"
+#include "ekyc_sdk/src/utils/converted_frame.h"
 #include "ekyc_sdk/src/utils/rgba_image.h"
 #include "ekyc_sdk/src/utils/sdk_config.h"
 
@@ -23,7 +24,7 @@ struct DetectionAnswer
 {
     static constexpr int kind = 1;
     std::vector<Detection> detections;      // in the whole frame
-    RgbaImage image;                        // the converted (on Android rotated) frame
+    ConvertedFrame image;                   // the converted (on Android rotated) frame
     std::vector<Detection> faceInCenterBox; // in the guide-frame crop
     RgbaImage boxImage;                     // the crop
     /// Why the frame could not be examined (unconvertible frame, no usable model); empty when

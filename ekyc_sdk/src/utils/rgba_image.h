@@ -41,6 +41,13 @@ using PixelBuffer = std::vector<uint32_t, PixelAllocator<uint32_t>>;
 /// highest. On little-endian machines its bytes are those of QImage::Format_RGBA8888.
 struct RgbaImage
 {
+    struct Size
+    {
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const Size &, const Size &) = default;
+    };
+
     int width = 0;
     int height = 0;
     PixelBuffer pixels; // index x + width * y

@@ -1,5 +1,8 @@
+#include "ekyc_sdk/src/ai_service/detector.h"
 #include "ekyc_sdk/src/face_validation/face_validation.h"
+#include "ekyc_sdk/src/utils/detect_isolate.h"
 #include "ekyc_sdk/src/utils/face_liveness_isolate.h"
+#include "ekyc_sdk/src/utils/image_utils.h"
 #include "ekyc_sdk/src/utils/isolate_worker.h"
 #include "ekyc_sdk/src/utils/throttler.h"
 #include "tests/unit/ekyc_sdk/test_face_support.h"
@@ -166,6 +169,47 @@ TEST(FaceWorkers, LivenessRequestWithoutDetectionsIsAnsweredWithoutScores)
     EXPECT_EQ(ekyc_sdk::LivenessAnswer::kind, 2);
     EXPECT_FALSE(liveness->scores.has_value());
     EXPECT_EQ(liveness->boxImage.width, 4);
+}
+
+// The worker finds faces without converting the whole frame. Its detections, its crop and the
+// picture it hands over on demand are those of converting, turning and cropping the frame
+// first, for an upright frame and for sensors turned either way (a portrait picture, so that
+// a frame size taken unturned would change the suppression).
+TEST(FaceWorkers, DetectionAnswerMatchesConvertingTurningAndCroppingTheFrame)
+{
+    using ekyc_sdk::ImageUtils;
+    const ekyc_sdk::RgbaImage upright = ImageUtils::copyCrop(astronaut(), 56, 0, 400, 512);
+    ASSERT_FALSE(upright.isEmpty());
+    struct Case
+    {
+        TargetPlatform platform;
+        int orientation;
+    };
+    for (const Case c : {Case{TargetPlatform::ios, 270}, Case{TargetPlatform::android, 90},
+                         Case{TargetPlatform::android, 270}}) {
+        SCOPED_TRACE(c.orientation);
+        face_test::Environment environment(c.platform);
+        ekyc_sdk::Detector owner;
+        ASSERT_TRUE(owner.isLoaded());
+        const int turn = c.platform == TargetPlatform::android ? c.orientation : 0;
+        ekyc_sdk::IsolateData request;
+        request.cameraImage = face_test::bgraFrame(*ImageUtils::rotateClockwise(upright, -turn));
+        request.interpreterAddress = owner.interpreter()->address();
+        request.sdkConfig = config(400, 512, {0, 0, 400, 300});
+        request.sdkConfig.camera.sensorOrientation = c.orientation;
+
+        const auto whole = owner.predict(upright);
+        const ekyc_sdk::RgbaImage crop = ImageUtils::cropImage(upright, request.sdkConfig);
+        const auto inCrop = owner.predict(crop);
+        ASSERT_TRUE(whole && inCrop);
+        ASSERT_EQ(whole->size(), 1u); // a face, so that the comparison says something
+        const ekyc_sdk::DetectionAnswer answer = ekyc_sdk::DetectIsolate::handle(request);
+        ASSERT_EQ(answer.error, "");
+        EXPECT_EQ(answer.detections, *whole);
+        EXPECT_EQ(answer.boxImage, crop);
+        EXPECT_EQ(answer.faceInCenterBox, *inCrop);
+        EXPECT_EQ(answer.image.image(), upright);
+    }
 }
 
 class FaceValidationFlow : public testing::Test

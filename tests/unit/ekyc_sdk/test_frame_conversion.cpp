@@ -250,6 +250,16 @@ TEST(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCroppi
                 ASSERT_EQ(ImageUtils::convertTurnedCropInto(f.frame, degrees, masks[m], crop), "");
                 EXPECT_EQ(crop, ImageUtils::cropImage(turned, masks[m])) << "mask " << m;
             }
+            // Sampled smaller and larger than the frame, as the face detector's input is.
+            for (const auto &[w, h] : {std::pair{16, 16}, {7, 3}, {256, 256}}) {
+                ekyc_sdk::RgbaImage sampled(2, 2);
+                ekyc_sdk::RgbaImage::Size size;
+                ASSERT_EQ(
+                    ImageUtils::convertTurnedSampledInto(f.frame, degrees, w, h, sampled, &size),
+                    "");
+                EXPECT_EQ(sampled, ImageUtils::resizeNearest(turned, w, h)) << w << " x " << h;
+                EXPECT_EQ(size, (ekyc_sdk::RgbaImage::Size{turned.width, turned.height}));
+            }
         }
     }
     ekyc_sdk::RgbaImage untouched(2, 2);
@@ -258,5 +268,7 @@ TEST(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCroppi
     CameraImage noPlanes = frames[0].frame;
     noPlanes.planes.pop_back();
     EXPECT_NE(ImageUtils::convertTurnedCropInto(noPlanes, 90, masks[0], untouched), "");
+    EXPECT_NE(ImageUtils::convertTurnedSampledInto(frames[0].frame, 45, 4, 4, untouched), "");
+    EXPECT_NE(ImageUtils::convertTurnedSampledInto(noPlanes, 90, 4, 4, untouched), "");
     EXPECT_EQ(untouched, ekyc_sdk::RgbaImage(2, 2));
 }
