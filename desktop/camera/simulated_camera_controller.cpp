@@ -1,10 +1,12 @@
 #include "desktop/camera/simulated_camera_controller.h"
 
+#include "desktop/camera/camera_open_gate.h"
 #include "desktop/camera/scene_library.h"
 #include "desktop/camera/simulated_scenes.h"
 #include "desktop/camera/video_recorder.h"
 #include "ekyc/platform/camera/frame_packing.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroThread>
 #include <QDir>
 #include <QThread>
@@ -15,10 +17,11 @@ namespace ekyc {
 SimulatedCameraController::SimulatedCameraController(CameraDescription description,
                                                      ResolutionPreset preset, FrameLayout layout,
                                                      SimulatedScenes &scenes, bool autoTick,
-                                                     QObject *parent)
+                                                     CameraOpenGate *openGate, QObject *parent)
     : CameraController(std::move(description), preset, parent)
     , m_layout(layout)
     , m_scenes(&scenes)
+    , m_openGate(openGate)
     , m_autoTick(autoTick)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -49,6 +52,13 @@ QCoro::Task<CameraResult> SimulatedCameraController::openCamera()
     // Phone sensors deliver landscape 4:3 (medium) or 16:9 (high) pictures; shown upright on a
     // portrait screen that is 480 x 640 or 720 x 1280.
     setPreviewSize(preset() == ResolutionPreset::Medium ? QSize(480, 640) : QSize(720, 1280));
+    if (m_openGate && m_openGate->isHolding()) {
+        const QPointer<SimulatedCameraController> self(this);
+        co_await qCoro(m_openGate.data(), &CameraOpenGate::lettingGo);
+        if (!self)
+            co_return CameraResult::failure(
+                QStringLiteral("CameraDisposed: the controller is gone"));
+    }
     if (m_takenAway || !AppForeground::isForeground())
         co_return CameraResult::failure(
             QStringLiteral("CameraAccessDenied: the app is in the background"));

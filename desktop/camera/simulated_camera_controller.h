@@ -11,6 +11,7 @@
 
 namespace ekyc {
 
+class CameraOpenGate;
 class SimulatedScenes;
 class VideoRecorder;
 
@@ -25,7 +26,7 @@ public:
 
     SimulatedCameraController(CameraDescription description, ResolutionPreset preset,
                               FrameLayout layout, SimulatedScenes &scenes, bool autoTick,
-                              QObject *parent = nullptr);
+                              CameraOpenGate *openGate = nullptr, QObject *parent = nullptr);
     ~SimulatedCameraController() override;
 
     FrameLayout layout() const { return m_layout; }
@@ -59,6 +60,7 @@ private:
 
     FrameLayout m_layout;
     QPointer<SimulatedScenes> m_scenes;
+    QPointer<CameraOpenGate> m_openGate;
     bool m_autoTick;
     QTimer m_timer;
     QElapsedTimer m_clock;

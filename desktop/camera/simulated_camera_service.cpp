@@ -32,7 +32,7 @@ SimulatedCameraService::createController(const CameraDescription &camera, Resolu
     // screens gets the new layout with the next camera.
     return std::make_unique<SimulatedCameraController>(
         camera, preset, m_platform.isIOS() ? FrameLayout::IOS : FrameLayout::Android, m_scenes,
-        m_autoTick);
+        m_autoTick, &m_openGate);
 }
 
 } // namespace ekyc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/camera/camera_open_gate.h"
 #include "desktop/camera/simulated_scenes.h"
 #include "ekyc/platform/camera/camera_service.h"
 
@@ -24,10 +25,12 @@ public:
                                                        ResolutionPreset preset) override;
 
     SimulatedScenes &scenes() { return m_scenes; }
+    CameraOpenGate &openGate() { return m_openGate; }
 
 private:
     const Platform &m_platform;
     SimulatedScenes m_scenes;
+    CameraOpenGate m_openGate;
     bool m_autoTick;
 };
 

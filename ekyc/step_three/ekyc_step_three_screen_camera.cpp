@@ -47,22 +47,23 @@ EKycStepThreeScreenCamera::start(CameraDescription camera)
     if (m_isStarting)
         co_return Start::Dropped;
     m_isStarting = true;
+    const quint64 generation = ++m_startGeneration;
     QPointer<EKycStepThreeScreenCamera> self(this);
     if (m_controller) {
         co_await release();
-        if (!self)
+        if (!self || generation != m_startGeneration)
             co_return Start::Dropped;
     }
     m_controller = m_config.getCameraController(camera);
-    CameraController *opening = m_controller.get();
+    m_opening = m_controller.get();
     emit changed();
-    const CameraResult opened = co_await opening->initialize();
-    if (!self)
+    const CameraResult opened = co_await m_opening->initialize();
+    // Released while it opened (the customer left, an upload took the camera, the app was
+    // hidden): a newer start may already be under way and owns the state now.
+    if (!self || generation != m_startGeneration)
         co_return Start::Dropped;
+    m_opening = nullptr;
     m_isStarting = false;
-    // Released while it opened (the customer left, or an upload took the camera).
-    if (m_controller.get() != opening)
-        co_return Start::Dropped;
     if (!opened.ok()) {
         Log(QStringLiteral("Camera Error ") + opened.error.value_or(QString()));
         co_return Start::Failed;
@@ -74,6 +75,14 @@ EKycStepThreeScreenCamera::start(CameraDescription camera)
 QCoro::Task<> EKycStepThreeScreenCamera::release()
 {
     m_isReady = false;
+    if (m_opening && m_controller.get() == m_opening) {
+        // The start under way loses its camera and ends as dropped; the next start need not
+        // wait for a camera that is being closed (the app hidden and shown again while the
+        // camera opened would otherwise be left without one).
+        ++m_startGeneration;
+        m_opening = nullptr;
+        m_isStarting = false;
+    }
     std::unique_ptr<CameraController> controller = std::move(m_controller);
     emit changed();
     co_await letGo(std::move(controller));

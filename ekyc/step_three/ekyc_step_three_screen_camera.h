@@ -39,7 +39,7 @@ public:
     void markNotReady();
 
     /// Releases the camera in use, then opens `camera`; a start already under way makes this
-    /// do nothing.
+    /// do nothing, unless that start's camera was released while it opened.
     QCoro::Task<Start> start(CameraDescription camera);
     /// Closes the camera and lets it go. Nothing of this object is touched after the wait, so
     /// the screen may be gone by the time it ends.
@@ -53,6 +53,10 @@ private:
     std::unique_ptr<CameraController> m_controller;
     bool m_isReady = false;
     bool m_isStarting = false;
+    /// The controller the start under way is opening, if it is still the one in use.
+    CameraController *m_opening = nullptr;
+    /// Counts starts, so that one whose camera was released while it opened knows it is stale.
+    quint64 m_startGeneration = 0;
 };
 
 } // namespace ekyc

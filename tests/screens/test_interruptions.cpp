@@ -125,6 +125,25 @@ TEST_F(Interruptions, CaptureScreenReleasesInTheBackgroundAndReopensTheCameraInU
     h.screenshot(QStringLiteral("interruptions-front-back-in-app"));
 }
 
+// A phone's camera takes a while to open. Hidden and shown again before it opened, the
+// capture screen still gets a camera: the start that lost its camera does not hold up the next.
+TEST_F(Interruptions, HiddenAndShownWhileTheCameraOpensTheScreenStillGetsIt)
+{
+    simulated.openGate().hold();
+    simulated.scenes().setScene(QStringLiteral("card-chip-front"));
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCamera")));
+    ASSERT_TRUE(h.waitUntil([&] { return front() && front()->controller(); }));
+    EXPECT_FALSE(front()->isCameraReady());
+
+    AppState::sendToBackground();
+    EXPECT_EQ(front()->controller(), nullptr);
+    AppState::bringToForeground();
+    simulated.openGate().letGo();
+    EXPECT_TRUE(frontShowsFrame());
+    EXPECT_FALSE(h.module->registry().get<EKycStepThreeNotifier>().isCaptureFrontCameraError());
+}
+
 // An upload in flight when the app is hidden goes on; its review opens meanwhile. Back in
 // front, the capture screen under the review keeps its camera released until the customer
 // retakes.
