@@ -2,19 +2,20 @@
 
 #include "ekyc/platform/camera/camera_controller.h"
 
-#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QSGRendererInterface>
 
 namespace ekyc {
 
 CameraPreviewItem::CameraPreviewItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setFillColor(Qt::black);
+    setFlag(ItemHasContents);
 }
 
 CameraPreviewItem::~CameraPreviewItem() = default;
@@ -44,33 +45,67 @@ void CameraPreviewItem::setController(QObject *controller)
     emit controllerChanged();
 }
 
-void CameraPreviewItem::paint(QPainter *painter)
+QImage CameraPreviewItem::shownPicture() const
 {
     if (!m_controller || !m_controller->isInitialized() || m_videoOutput)
-        return;
-    const QImage picture = m_controller->previewImage();
-    if (picture.isNull() || width() <= 0 || height() <= 0)
-        return;
-    // Cover: scale until both sides are filled, centre, let the overflow fall outside.
+        return {};
+    return m_controller->previewImage();
+}
+
+QSGNode *CameraPreviewItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    // A black rectangle, with the picture on it when there is one.
+    auto *background = static_cast<QSGRectangleNode *>(old);
+    if (!background) {
+        background = window()->createRectangleNode();
+        background->setColor(Qt::black);
+    }
+    background->setRect(boundingRect());
+    auto *shown = static_cast<QSGImageNode *>(background->firstChild());
+    const QImage picture = shownPicture();
+    if (picture.isNull() || width() <= 0 || height() <= 0) {
+        // The texture goes with its node, so a released camera leaves no picture behind.
+        delete shown;
+        return background;
+    }
+    QSGTexture *texture = window()->createTextureFromImage(picture);
+    if (!shown) {
+        // With its texture before it joins the tree: the software renderer reads it at once.
+        shown = window()->createImageNode();
+        shown->setOwnsTexture(true);
+        shown->setFiltering(QSGTexture::Linear);
+        shown->setTexture(texture);
+        background->appendChildNode(shown);
+    } else {
+        shown->setTexture(texture);
+    }
+    // Cover: the middle of the picture with the item's aspect ratio fills the whole item.
     const double scale = std::max(width() / picture.width(), height() / picture.height());
-    const QSizeF shown(picture.width() * scale, picture.height() * scale);
-    const QRectF target((width() - shown.width()) / 2, (height() - shown.height()) / 2,
-                        shown.width(), shown.height());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, picture);
+    const QSizeF seen(width() / scale, height() / scale);
+    shown->setSourceRect(QRectF((picture.width() - seen.width()) / 2,
+                                (picture.height() - seen.height()) / 2, seen.width(),
+                                seen.height()));
+    shown->setRect(boundingRect());
+    return background;
 }
 
 void CameraPreviewItem::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     updateVideoOutput();
 }
 
 void CameraPreviewItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange)
         updateVideoOutput();
+}
+
+void CameraPreviewItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    update();
 }
 
 void CameraPreviewItem::updateVideoOutput()
