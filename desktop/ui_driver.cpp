@@ -9,18 +9,9 @@
 #include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
+#include <QtGui/private/qhighdpiscaling_p.h>
 #include <QtQuick/private/qquickwindow_p.h>
-
-// Qt GUI's entry points for synthesized input: the events go through the same delivery as a
-// windowing system's, synchronously. (Exported by Qt GUI for test tools; no public header.)
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
-                                      Qt::MouseButtons state, Qt::MouseButton button,
-                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key,
-                                    Qt::KeyboardModifiers mods, const QString &text, bool autorep,
-                                    ushort count);
-QT_END_NAMESPACE
+#include <qpa/qwindowsysteminterface.h>
 
 namespace ekyc {
 namespace {
@@ -123,8 +114,11 @@ void mouseEvent(QWindow &window, QEvent::Type type, QPointF local, int advanceMs
         button = Qt::LeftButton;
         f.buttons &= ~button;
     }
-    qt_handleMouseEvent(&window, point, window.mapToGlobal(point), f.buttons, button, type,
-                        Qt::NoModifier, f.timestamp);
+    // Through the windowing system's own delivery, synchronously, in its device pixels.
+    const qreal toDevice = QHighDpiScaling::factor(&window);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        &window, f.timestamp, QPointF(point) * toDevice,
+        QPointF(window.mapToGlobal(point)) * toDevice, f.buttons, button, type, Qt::NoModifier);
     if (type == QEvent::MouseButtonRelease)
         f.timestamp += doubleClickPauseMs;
     QCoreApplication::processEvents();
@@ -179,11 +173,13 @@ QString textOf(Qt::Key key)
 void keyClick(QWindow &window, int key, const QString &text)
 {
     QPointer<QWindow> alive(&window);
-    qt_handleKeyEvent(&window, QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        &window, QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::processEvents();
     if (!alive)
         return;
-    qt_handleKeyEvent(&window, QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        &window, QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::processEvents();
 }
 
