@@ -8,6 +8,7 @@ namespace ekyc {
 /// module sends before the backend has accepted waits in the socket's own write buffer.
 class NetworkRelay::Pipe : public QObject
 {
+    Q_OBJECT // so that the relay's search for its pipes finds only pipes
 public:
     Pipe(NetworkRelay &relay, QTcpSocket *module)
         : QObject(&relay)
@@ -113,3 +114,5 @@ bool NetworkRelay::answerArriving()
 }
 
 } // namespace ekyc
+
+#include "network_relay.moc"
