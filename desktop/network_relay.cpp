@@ -8,7 +8,8 @@ namespace ekyc {
 /// module sends before the backend has accepted waits in the socket's own write buffer.
 class NetworkRelay::Pipe : public QObject
 {
-    Q_OBJECT // so that the relay's search for its pipes finds only pipes
+    // Its own meta object, so that the relay's search for its pipes finds only pipes.
+    Q_OBJECT
 public:
     Pipe(NetworkRelay &relay, QTcpSocket *module)
         : QObject(&relay)
