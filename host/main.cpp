@@ -9,6 +9,7 @@
 #include "desktop/camera/simulated_camera_service.h"
 #include "desktop/desktop_platform.h"
 #include "desktop/desktop_url_launcher.h"
+#include "desktop/font_system_warm_up.h"
 #include "desktop/web_engine_as_root.h"
 #include "ekyc/main/ekyc_module.h"
 #include "ekyc/platform/build_settings.h"
@@ -82,6 +83,7 @@ std::vector<char *> argumentsForQt(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    const ekyc::FontSystemWarmUp fontSystem;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -1,5 +1,6 @@
 import QtQuick
 import EKyc
+import EKyc.Components
 
 // The host's logo above the step content; the bank's own mark stands in while the image is not
 // there (loading, offline, or a broken address), so the layout never changes.

@@ -1,5 +1,6 @@
 import QtQuick
 import EKyc
+import EKyc.Components
 
 // The primary button: brand-coloured, with a busy state during which taps are ignored.
 Item {

@@ -1,4 +1,5 @@
 import QtQuick
+import EKyc.Components
 
 // The secondary button: light fill, grey border and text; every tap counts.
 Item {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Window
+import EKyc.Components
 
 // A grey chooser box; it reports the chosen entry's id and shows whatever the screen selects.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import EKyc.Components
 
 // A labelled text field that keeps its own copy of the error it was given until the text changes.
 Column {

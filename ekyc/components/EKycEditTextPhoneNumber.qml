@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import EKyc.Components
 
 // The phone field of step one: ten digits at most, its error from the state, a counter below.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import EKyc.Components
 
 // The look shared by the module's text fields: grey fill, rounded, red border on error.
 TextField {

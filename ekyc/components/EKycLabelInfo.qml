@@ -1,4 +1,5 @@
 import QtQuick
+import EKyc.Components
 
 // A grey title over its value.
 Column {

@@ -1,4 +1,5 @@
 import QtQuick
+import EKyc.Components
 
 // The standard grey label text.
 Text {

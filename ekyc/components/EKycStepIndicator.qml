@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Shapes
 import EKyc
+import EKyc.Components
 
 // Progress through the four steps and success, the step's title and the back arrow.
 Column {
@@ -94,25 +94,36 @@ Column {
             width: 44
             height: 44
 
-            // Drawn like ic_back.svg rather than read from it: this arrow is on the first screen,
-            // and reading any picture file makes Qt load every image-format plugin it has.
-            Shape {
+            // Drawn like ic_back.svg (two strokes 2.2 wide with round ends, from (15.5, 4.5) to
+            // (8, 12) and on to (15.5, 19.5) in 24 x 24) rather than read from it: this arrow is on
+            // the first screen, and reading any picture file makes Qt load every image-format
+            // plugin it has, as drawing a path would load the shapes module.
+            Item {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                antialiasing: true
                 opacity: backArea.pressed ? 0.5 : 1
 
-                ShapePath {
-                    strokeColor: "#2B343D"
-                    strokeWidth: 2.2
-                    fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    joinStyle: ShapePath.RoundJoin
-                    startX: 15.5
-                    startY: 4.5
-                    PathLine { x: 8; y: 12 }
-                    PathLine { x: 15.5; y: 19.5 }
+                // Each stroke: 7.5 * sqrt(2) long plus its round caps, centred on its segment.
+                Rectangle {
+                    x: 11.75 - width / 2
+                    y: 8.25 - height / 2
+                    width: 7.5 * Math.SQRT2 + 2.2
+                    height: 2.2
+                    radius: 1.1
+                    rotation: -45
+                    antialiasing: true
+                    color: "#2B343D"
+                }
+                Rectangle {
+                    x: 11.75 - width / 2
+                    y: 15.75 - height / 2
+                    width: 7.5 * Math.SQRT2 + 2.2
+                    height: 2.2
+                    radius: 1.1
+                    rotation: 45
+                    antialiasing: true
+                    color: "#2B343D"
                 }
             }
 
