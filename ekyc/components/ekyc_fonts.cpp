@@ -49,6 +49,13 @@ const Families &families()
 
 } // namespace
 
+void loadModuleFonts()
+{
+    // Asking for a family reads the system's fonts into the database; done after the
+    // module's own are in, as adding a font empties what was read.
+    QFontDatabase::hasFamily(families().medium);
+}
+
 Fonts::Fonts(QObject *parent)
     : QObject(parent)
     , m_medium(families().medium)

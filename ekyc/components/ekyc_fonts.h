@@ -6,6 +6,10 @@
 
 namespace ekyc {
 
+/// Adds the module's fonts to the application's font database, once per process, and has the
+/// database read the system's fonts; the first screen's texts need both. Safe to call again.
+void loadModuleFonts();
+
 /// The module's three font roles as QML sees them (`Fonts.medium`, `Fonts.semibold`,
 /// `Fonts.bold`): the family names of the fonts bundled in its resources, added to the
 /// application's font database the first time any screen asks for them.

@@ -1,5 +1,6 @@
 #include "ekyc/main/ekyc_module.h"
 
+#include "ekyc/components/ekyc_fonts.h"
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/app_data.h"
 #include "ekyc/helpers/clock.h"
@@ -204,6 +205,12 @@ QCoro::Task<QQuickItem *> EKycModule::start(QQmlEngine &engine, QQuickItem &cont
     registerQmlTypes();
     engine.setProperty(moduleProperty, QVariant::fromValue<QObject *>(this));
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // Step one's types and imports load on the QML engine's loader thread while this thread
+    // readies the fonts; the first screen needs both and neither waits for the other.
+    const QQmlComponent firstScreen(&engine,
+                                    parts.navigator.screenUrl(QStringLiteral("EKycStepOne")),
+                                    QQmlComponent::Asynchronous);
+    loadModuleFonts();
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/EKyc/Main/EKycRoot.qml")));
     QObject *created = component.beginCreate(engine.rootContext());
     auto *root = qobject_cast<QQuickItem *>(created);

@@ -56,6 +56,8 @@ public:
 
     /// Makes a screen name known: its QML file.
     void registerScreen(const QString &name, const QUrl &url);
+    /// The QML file of a registered screen; empty for an unknown name.
+    QUrl screenUrl(const QString &name) const { return m_screens.value(name); }
     /// Wiring done by the root page: the StackView and the item popups are parented to.
     Q_INVOKABLE void attach(QQuickItem *stackView, QQuickItem *popupParent);
     /// Transitions off makes every operation immediate (offscreen tests, screenshots).
