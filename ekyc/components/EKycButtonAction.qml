@@ -48,12 +48,16 @@ Item {
         font.pixelSize: 16
     }
 
-    EKycBusyIndicator {
+    // Made while the button is busy: the spinner draws with the shapes module, which the first
+    // screen would otherwise load for a spinner it does not show.
+    Loader {
         objectName: "ekycButtonBusy"
         anchors.centerIn: parent
         width: 22
         height: 22
         visible: button.isLoading
+        active: button.isLoading
+        source: "EKycBusyIndicator.qml"
     }
 
     MouseArea {
