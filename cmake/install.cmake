@@ -21,7 +21,7 @@ set_target_properties(ekyc_sdk_shared PROPERTIES
 # The module. It links the checks as the shared library above (listed first, so the linker takes
 # them from there and not from the static copy), so one process holds one set of checks and one
 # SDK environment whichever of the two targets an app links.
-add_library(ekyc_shared SHARED)
+add_library(ekyc_shared SHARED $<TARGET_OBJECTS:ekyc_qt_camera_objects>)
 target_link_libraries(ekyc_shared
   PUBLIC ekyc_sdk_shared Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2
          Qt6::Multimedia QCoro6::Core QCoro6::Network QCoro6::Qml QCoro6::Quick

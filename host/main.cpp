@@ -3,6 +3,7 @@
 #include "autopilot.h"
 #include "desktop_host_channels.h"
 #include "host_options.h"
+#include "system_camera.h"
 
 #include "desktop/camera/camera_probe.h"
 #include "desktop/camera/scene_library.h"
@@ -13,7 +14,6 @@
 #include "desktop/web_engine_as_root.h"
 #include "ekyc/main/ekyc_module.h"
 #include "ekyc/platform/build_settings.h"
-#include "ekyc/platform/camera/qt_camera_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
@@ -125,8 +125,13 @@ int main(int argc, char *argv[])
     std::unique_ptr<ekyc::CameraService> cameraService;
     ekyc::SimulatedScenes *scenes = nullptr;
     if (options->camera == u"system") {
-        cameraService = std::make_unique<ekyc::QtCameraService>(
-            options->ios ? ekyc::FrameLayout::IOS : ekyc::FrameLayout::Android);
+        QString failure;
+        cameraService = openSystemCameras(
+            options->ios ? ekyc::FrameLayout::IOS : ekyc::FrameLayout::Android, &failure);
+        if (!cameraService) {
+            std::fprintf(stderr, "ekyc-host: %s\n", qPrintable(failure));
+            return 1;
+        }
     } else {
         auto simulated = std::make_unique<ekyc::SimulatedCameraService>(platform, options->scene);
         scenes = &simulated->scenes();
