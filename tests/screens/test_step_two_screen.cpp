@@ -297,8 +297,9 @@ TEST_F(StepTwoScreen, LongNumbersNeverOverprintTheFee)
                 << "the whole number is shown";
             for (const char *heading :
                  {"Số tài khoản", "Phí đăng ký", "Số tài khoản / Phí đăng ký", "Lựa chọn"}) {
-                if (QQuickItem *shown = h.findText(QString::fromUtf8(heading)))
+                if (QQuickItem *shown = h.findText(QString::fromUtf8(heading))) {
                     EXPECT_FALSE(shown->property("truncated").toBool()) << heading;
+                }
             }
             QQuickItem *fee = h.findText(QStringLiteral("1 500 000 VND"));
             ASSERT_NE(fee, nullptr);
