@@ -1,7 +1,9 @@
 #include "bench/bench_frames.h"
 #include "ekyc_sdk/src/ai_service/detector.h"
 #include "ekyc_sdk/src/ai_service/models/model_contracts.h"
+#include "ekyc_sdk/src/ai_service/tensor_image.h"
 #include "ekyc_sdk/src/utils/detect_isolate.h"
+#include "ekyc_sdk/src/utils/image_utils.h"
 #include "ekyc_sdk/src/utils/sdk_environment.h"
 
 #include <benchmark/benchmark.h>
@@ -85,3 +87,22 @@ static void BM_DetectionWorkerFrame(benchmark::State &state)
     ekyc_sdk::setSdkEnvironment({});
 }
 BENCHMARK(BM_DetectionWorkerFrame)->Unit(benchmark::kMicrosecond);
+
+// The worker's own share of the whole-frame detection, without the inference: the detector's
+// input sampled from one 1280 x 720 Android frame, turned and normalised row by row into a
+// buffer of the input tensor's size. Inference times drift far more than this takes.
+static void BM_DetectorFrameInput(benchmark::State &state)
+{
+    const ekyc_sdk::CameraImage frame = ekyc_bench::androidFrame(2);
+    const ekyc_sdk::ImageProcessor processor(256, 256, 127.5f, 127.5f);
+    std::vector<float> input(256 * 256 * 3);
+    for (auto _ : state) {
+        auto error = ekyc_sdk::ImageUtils::convertTurnedSampledRows(
+            frame, 270, 256, 256, [&](int y, std::span<const uint32_t> pixels) {
+                processor.normaliseRow(pixels, input.data() + static_cast<size_t>(y) * 256 * 3);
+            });
+        benchmark::DoNotOptimize(error);
+        benchmark::DoNotOptimize(input.data());
+    }
+}
+BENCHMARK(BM_DetectorFrameInput)->Unit(benchmark::kMicrosecond);

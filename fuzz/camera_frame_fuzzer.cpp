@@ -1,8 +1,8 @@
 // A camera frame as the platform describes it (format, size, planes with their strides and
 // sizes) with the geometry of a check, through every preparation path the checks use. Bad
 // descriptors must be refused with a text; the one-pass paths (converted and turned, converted
-// turned and cropped, into reused buffers as the checks keep them) must give the pixels of the
-// step-by-step path.
+// turned and cropped, sampled row by row, into reused buffers as the checks keep them) must give
+// the pixels of the step-by-step path.
 
 #include "ekyc_sdk/src/utils/image_utils.h"
 
@@ -108,21 +108,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string turnError = ImageUtils::convertTurnedInto(frame, degrees, turned);
     const std::string cropError =
         ImageUtils::convertTurnedCropInto(frame, degrees, config, turnedCrop);
+    // The face detector's input, sampled smaller and larger than most frames here.
+    static constexpr std::array<RgbaImage::Size, 2> sampleSizes{{{7, 5}, {97, 83}}};
+    std::array<RgbaImage, 2> sampled;
+    std::string sampleError;
+    for (size_t i = 0; i < sampleSizes.size(); ++i) {
+        const std::string error = ImageUtils::convertTurnedSampledRows(
+            frame, degrees, sampleSizes[i].width, sampleSizes[i].height,
+            [&](int, std::span<const uint32_t> pixels) {
+                sampled[i].pixels.insert(sampled[i].pixels.end(), pixels.begin(), pixels.end());
+                sampled[i].width = static_cast<int>(pixels.size());
+                ++sampled[i].height;
+            });
+        if (i > 0 && error.empty() != sampleError.empty())
+            finding("a frame is sampled at one size and refused at another");
+        sampleError = error;
+    }
     if (!converted) {
         if (converted.error().empty())
             finding("a refused frame has no reason");
-        if (turnError.empty() || cropError.empty())
+        if (turnError.empty() || cropError.empty() || sampleError.empty())
             finding("a frame refused by the conversion is accepted by a one-pass path");
         return 0;
     }
     const Result<RgbaImage> rotated = ImageUtils::rotateClockwise(*converted, degrees);
     if (!rotated) {
-        if (turnError.empty() || cropError.empty())
+        if (turnError.empty() || cropError.empty() || sampleError.empty())
             finding("a rotation refused step by step is accepted in one pass");
         return 0;
     }
-    if (!turnError.empty() || !cropError.empty())
+    if (!turnError.empty() || !cropError.empty() || !sampleError.empty())
         finding("a frame accepted step by step is refused in one pass");
+    for (size_t i = 0; i < sampleSizes.size(); ++i)
+        expectSame(sampled[i],
+                   ImageUtils::resizeNearest(*rotated, sampleSizes[i].width, sampleSizes[i].height),
+                   "sampled as the rows are handed over differs");
     expectSame(turned, *rotated, "converted and turned in one pass differs");
     ImageUtils::cropImageInto(turned, config, cropped);
     expectSame(cropped, ImageUtils::cropImage(*rotated, config),

@@ -4,6 +4,7 @@
 #include "ekyc_sdk/src/ai_service/models/anchor_option.h"
 #include "ekyc_sdk/src/ai_service/models/model_contracts.h"
 #include "ekyc_sdk/src/ai_service/models/options_face.h"
+#include "ekyc_sdk/src/utils/image_utils.h"
 #include "ekyc_sdk/src/utils/sdk_log.h"
 #include "ekyc_sdk/src/utils/util_face.h"
 
@@ -55,40 +56,57 @@ ImageProcessor *Detector::imageProcessor()
     return &*m_imageProcessor;
 }
 
-std::optional<RgbaImage::Size> Detector::inputSize()
-{
-    const ImageProcessor *processor = imageProcessor();
-    if (!processor)
-        return std::nullopt;
-    return RgbaImage::Size{processor->width(), processor->height()};
-}
-
+// A picture is resized and normalised straight into the input tensor: no picture or float list
+// between.
 std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image)
-{
-    return predict(image, {image.width, image.height});
-}
-
-// A picture already of the input size goes into the tensor as it is (the nearest-neighbour
-// resize to its own size picks every pixel once); only the suppression works in frame pixels.
-std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image,
-                                                        RgbaImage::Size frame)
 {
     if (!imageProcessor())
         return std::nullopt;
-    const std::vector<Anchor> &grid = anchors();
-    if (m_interpreter->outputCount() < 2) {
-        sdkPrint("Face detector model has fewer than 2 outputs");
-        return std::nullopt;
-    }
     if (image.isEmpty()) {
         sdkPrint("Face detector got an empty image");
         return std::nullopt;
     }
-    // Resized and normalised straight into the input tensor: no picture or float list between.
     if (!m_imageProcessor->processInto(image, m_interpreter->inputFloats(0))) {
         sdkPrint("Face detection failed: the input tensor does not take a " +
                  std::to_string(m_imageProcessor->height()) + " x " +
                  std::to_string(m_imageProcessor->width()) + " picture");
+        return std::nullopt;
+    }
+    return detectInInput({image.width, image.height});
+}
+
+Result<std::vector<Detection>> Detector::predict(const CameraImage &frame, int degrees)
+{
+    using Found = Result<std::vector<Detection>>;
+    if (!imageProcessor())
+        return Found::failure("the face detector has no usable model");
+    const int width = m_imageProcessor->width();
+    const int height = m_imageProcessor->height();
+    const std::span<float> input = m_interpreter->inputFloats(0);
+    const size_t rowFloats = static_cast<size_t>(width) * 3;
+    if (input.size() != rowFloats * height)
+        return Found::failure("the face detector's input tensor does not take a " +
+                              std::to_string(height) + " x " + std::to_string(width) + " picture");
+    RgbaImage::Size turned;
+    if (std::string error = ImageUtils::convertTurnedSampledRows(
+            frame, degrees, width, height,
+            [&](int y, std::span<const uint32_t> pixels) {
+                m_imageProcessor->normaliseRow(pixels, input.data() + y * rowFloats);
+            },
+            &turned);
+        !error.empty())
+        return Found::failure(std::move(error));
+    auto found = detectInInput(turned);
+    if (!found)
+        return Found::failure("the face detector gave no result");
+    return std::move(found).value();
+}
+
+std::optional<std::vector<Detection>> Detector::detectInInput(RgbaImage::Size frame)
+{
+    const std::vector<Anchor> &grid = anchors();
+    if (m_interpreter->outputCount() < 2) {
+        sdkPrint("Face detector model has fewer than 2 outputs");
         return std::nullopt;
     }
     if (auto ran = m_interpreter->invoke(); !ran) {

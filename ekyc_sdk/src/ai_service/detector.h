@@ -4,6 +4,8 @@
 #include "ekyc_sdk/src/ai_service/models/detection.h"
 #include "ekyc_sdk/src/ai_service/tensor_image.h"
 #include "ekyc_sdk/src/ai_service/tflite_interpreter.h"
+#include "ekyc_sdk/src/utils/camera_image.h"
+#include "ekyc_sdk/src/utils/result.h"
 #include "ekyc_sdk/src/utils/rgba_image.h"
 
 #include <filesystem>
@@ -29,11 +31,11 @@ public:
 
     /// The faces in the image, best first (possibly none), or none without a usable model.
     std::optional<std::vector<Detection>> predict(const RgbaImage &image);
-    /// The same for a picture of `frame` size that was already sampled as the model's input
-    /// (`inputSize`), so that the frame itself need not exist as a picture.
-    std::optional<std::vector<Detection>> predict(const RgbaImage &sampled, RgbaImage::Size frame);
-    /// The picture size the model takes; none without a usable model.
-    std::optional<RgbaImage::Size> inputSize();
+    /// The faces in the camera frame turned clockwise by `degrees`, the same as in its converted,
+    /// turned picture, but only the frame pixels the model's input samples are converted, and
+    /// straight into the input tensor. The failure text for a frame that cannot be converted, or
+    /// without a usable model.
+    Result<std::vector<Detection>> predict(const CameraImage &frame, int degrees);
 
     /// Built on first use and kept: 896 anchors.
     const std::vector<Anchor> &anchors();
@@ -41,6 +43,8 @@ public:
 private:
     ImageProcessor *imageProcessor();
     void loadModel(std::unique_ptr<TfliteInterpreter> interpreter);
+    /// Runs the model on its filled input tensor; boxes are suppressed in `frame` pixels.
+    std::optional<std::vector<Detection>> detectInInput(RgbaImage::Size frame);
 
     static constexpr float kMean = 127.5f;
     static constexpr float kStd = 127.5f;

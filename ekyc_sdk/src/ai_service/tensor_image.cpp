@@ -1,6 +1,5 @@
 #include "ekyc_sdk/src/ai_service/tensor_image.h"
 
-#include <array>
 #include <cstdint>
 
 namespace ekyc_sdk {
@@ -8,9 +7,10 @@ namespace ekyc_sdk {
 ImageProcessor::ImageProcessor(int height, int width, float mean, float stddev)
     : m_height(height)
     , m_width(width)
-    , m_mean(mean)
-    , m_stddev(stddev)
-{}
+{
+    for (int c = 0; c < 256; ++c)
+        m_normalised[c] = (float(c) - mean) / stddev;
+}
 
 std::vector<float> ImageProcessor::process(const RgbaImage &image) const
 {
@@ -26,11 +26,6 @@ bool ImageProcessor::processInto(const RgbaImage &image, std::span<float> out) c
     if (image.isEmpty() || m_width <= 0 || m_height <= 0 ||
         out.size() != static_cast<size_t>(m_width) * m_height * 3)
         return false;
-    // Each channel value has one normalised float; a table gives the same floats as computing
-    // them, without a division per value.
-    std::array<float, 256> normalised;
-    for (int c = 0; c < 256; ++c)
-        normalised[c] = (float(c) - m_mean) / m_stddev;
     // Nearest-neighbour sampling as ImageUtils::resizeNearest picks it.
     std::vector<int> columns(static_cast<size_t>(m_width));
     for (int x = 0; x < m_width; ++x)
@@ -41,12 +36,21 @@ bool ImageProcessor::processInto(const RgbaImage &image, std::span<float> out) c
         const uint32_t *row = image.pixels.data() + static_cast<size_t>(sy) * image.width;
         for (int x = 0; x < m_width; ++x) {
             const uint32_t p = row[columns[x]];
-            *to++ = normalised[redOf(p)];
-            *to++ = normalised[greenOf(p)];
-            *to++ = normalised[blueOf(p)];
+            *to++ = m_normalised[redOf(p)];
+            *to++ = m_normalised[greenOf(p)];
+            *to++ = m_normalised[blueOf(p)];
         }
     }
     return true;
+}
+
+void ImageProcessor::normaliseRow(std::span<const uint32_t> pixels, float *out) const
+{
+    for (const uint32_t p : pixels) {
+        *out++ = m_normalised[redOf(p)];
+        *out++ = m_normalised[greenOf(p)];
+        *out++ = m_normalised[blueOf(p)];
+    }
 }
 
 } // namespace ekyc_sdk

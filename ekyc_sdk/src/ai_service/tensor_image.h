@@ -2,6 +2,8 @@
 
 #include "ekyc_sdk/src/utils/rgba_image.h"
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -22,12 +24,16 @@ public:
     /// normalised in one pass; false, with `out` untouched, for an empty image or an `out` of
     /// another size.
     bool processInto(const RgbaImage &image, std::span<float> out) const;
+    /// The R, G, B floats of `pixels`, one picture row already resized, into `out` (3 floats
+    /// per pixel, as `processInto` writes them).
+    void normaliseRow(std::span<const uint32_t> pixels, float *out) const;
 
 private:
     int m_height;
     int m_width;
-    float m_mean;
-    float m_stddev;
+    // Each channel value has one normalised float; a table gives the same floats as computing
+    // them, without a division per value.
+    std::array<float, 256> m_normalised;
 };
 
 } // namespace ekyc_sdk

@@ -33,25 +33,15 @@ DetectionAnswer DetectIsolate::handle(IsolateData request)
     // A fresh detector per request around the owner's interpreter: its anchors are rebuilt
     // each time, which is cheap next to the two inferences.
     Detector detector(TfliteInterpreter::fromAddress(request.interpreterAddress));
-    const auto inputSize = detector.inputSize();
-    if (!inputSize)
-        return failed("the face detector has no usable model");
-
-    // Neither detection needs the whole frame as a picture: the whole-frame detector reads only
-    // the pixels its input samples, and the crop is converted from the frame's own rectangle.
-    // Both are turned as they are read, the same pixels as converting and turning the frame.
+    // Neither detection needs the whole frame as a picture: the whole-frame detector converts
+    // only the pixels its input samples, straight into its input, and the crop is converted
+    // from the frame's own rectangle. Both are turned as they are read, the same pixels as
+    // converting and turning the frame.
     const int orientation =
         sdkEnvironment().isAndroid() ? request.sdkConfig.camera.sensorOrientation : 0;
-    RgbaImage sampled;
-    RgbaImage::Size frameSize;
-    if (std::string error =
-            ImageUtils::convertTurnedSampledInto(request.cameraImage, orientation, inputSize->width,
-                                                 inputSize->height, sampled, &frameSize);
-        !error.empty())
-        return failed(std::move(error));
-    auto whole = detector.predict(sampled, frameSize);
+    auto whole = detector.predict(request.cameraImage, orientation);
     if (!whole)
-        return failed("the face detector gave no result");
+        return failed(whole.error());
     if (std::string error = ImageUtils::convertTurnedCropInto(request.cameraImage, orientation,
                                                               request.sdkConfig, answer.boxImage);
         !error.empty())

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace ekyc_sdk {
 
@@ -206,15 +207,6 @@ std::string checkYuv(const CameraImage &image, YuvPlanes &planes)
     return {};
 }
 
-// One pixel of a checked YUV frame.
-uint32_t yuvPixel(const YuvPlanes &f, int x, int y)
-{
-    const size_t chroma =
-        static_cast<size_t>(y / 2) * f.chromaStride + static_cast<size_t>(x / 2) * f.pixelStride;
-    return kernels::yuvToRgba(f.luma[static_cast<size_t>(y) * f.lumaStride + x], f.u[chroma],
-                              f.v[chroma]);
-}
-
 // Converts rows of a YUV frame: the rows' columns [x, x + count) into `out`, one row after the
 // other `outStride` words apart. Rows that share a chroma row are converted together.
 class YuvRows
@@ -310,14 +302,6 @@ std::string checkBgra(const CameraImage &image, BgraPlane &plane)
         return "BGRA8888 plane is too small for its size";
     plane = {p.bytes.data(), static_cast<size_t>(rowStride), width, height};
     return {};
-}
-
-uint32_t bgraPixel(const BgraPlane &p, int x, int y)
-{
-    uint32_t word;
-    kernels::bgraRowToRgba(p.bytes + static_cast<size_t>(y) * p.stride + 4 * static_cast<size_t>(x),
-                           1, &word);
-    return word;
 }
 
 class BgraRows
@@ -490,77 +474,174 @@ std::string ImageUtils::convertTurnedCropInto(const CameraImage &image, int degr
 
 namespace {
 
-// Runs `sample` with the frame's size and a reader of one converted pixel of it, or gives the
-// failure text.
-template <typename Sample> std::string withFramePixels(const CameraImage &image, Sample sample)
+// Where resizeNearest's picks in the frame turned by `quarter` lie in the frame itself. Output
+// pixel (X, Y) shows frame pixel (columnPick[X], rowPick[Y]) upright or upside down, and
+// (rowPick[Y], columnPick[X]) turned sideways: then an output row runs down a frame column.
+struct SamplePicks
 {
+    bool sideways = false;
+    std::vector<int> columnPick;
+    std::vector<int> rowPick;
+};
+
+SamplePicks samplePicks(int quarter, int frameW, int frameH, int width, int height)
+{
+    SamplePicks picks;
+    picks.sideways = quarter % 2 == 1;
+    const int turnedW = picks.sideways ? frameH : frameW;
+    const int turnedH = picks.sideways ? frameW : frameH;
+    // Turned (X, Y) shows frame (Y, h-1-X) after one quarter, (w-1-X, h-1-Y) after two and
+    // (w-1-Y, X) after three.
+    for (int x = 0; x < width; ++x) {
+        const int turnedX = static_cast<int>(static_cast<int64_t>(x) * turnedW / width);
+        picks.columnPick.push_back(quarter == 1   ? frameH - 1 - turnedX
+                                   : quarter == 2 ? frameW - 1 - turnedX
+                                                  : turnedX);
+    }
+    for (int y = 0; y < height; ++y) {
+        const int turnedY = static_cast<int>(static_cast<int64_t>(y) * turnedH / height);
+        picks.rowPick.push_back(quarter == 2   ? frameH - 1 - turnedY
+                                : quarter == 3 ? frameW - 1 - turnedY
+                                               : turnedY);
+    }
+    return picks;
+}
+
+// Plane offsets of the picked pixels. A plane offset is a share of the frame column plus a share
+// of the frame row, so each output row adds its own share to those of the output columns,
+// worked out once per picture.
+struct SampleOffsets
+{
+    std::vector<size_t> column; // per output column
+    std::vector<size_t> row;    // per output row
+};
+
+// `offset(x, y)` is the plane offset of frame pixel (x, y); offset(0, 0) must be 0.
+template <typename Offset> SampleOffsets sampleOffsets(const SamplePicks &picks, Offset offset)
+{
+    SampleOffsets at;
+    for (const int pick : picks.columnPick)
+        at.column.push_back(picks.sideways ? offset(0, pick) : offset(pick, 0));
+    for (const int pick : picks.rowPick)
+        at.row.push_back(picks.sideways ? offset(pick, 0) : offset(0, pick));
+    return at;
+}
+
+// Output rows are gathered a block at a time. Turned sideways, an output row runs down a frame
+// column and reads each pixel from another frame row, most of them on another memory page; the
+// rows of a block read neighbouring bytes of each frame row one after the other instead, so the
+// pages are walked once per block rather than once per row.
+constexpr size_t kSampleBlockRows = 16;
+
+// Calls `gather(r, y, x)` for the output pixels (x, y) of rows `first` to `first + rows`, where
+// `r` is the row's place in the block, in the order that reads the frame row by row.
+template <typename Gather>
+void gatherBlock(const SamplePicks &picks, size_t first, size_t rows, Gather gather)
+{
+    const size_t width = picks.columnPick.size();
+    if (picks.sideways) {
+        for (size_t x = 0; x < width; ++x)
+            for (size_t r = 0; r < rows; ++r)
+                gather(r, first + r, x);
+        return;
+    }
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t x = 0; x < width; ++x)
+            gather(r, first + r, x);
+}
+
+void sampleYuv(const YuvPlanes &f, const SamplePicks &picks, const ImageUtils::SampledRow &emit)
+{
+    const SampleOffsets luma = sampleOffsets(picks, [&f](int x, int y) {
+        return static_cast<size_t>(y) * f.lumaStride + static_cast<size_t>(x);
+    });
+    const SampleOffsets chroma = sampleOffsets(picks, [&f](int x, int y) {
+        return static_cast<size_t>(y / 2) * f.chromaStride +
+               static_cast<size_t>(x / 2) * f.pixelStride;
+    });
+    // The picked samples are gathered first, so that the colour formula runs over whole rows,
+    // as the row kernels do, instead of pixel by pixel.
+    const size_t width = luma.column.size();
+    const size_t height = luma.row.size();
+    const size_t block = kSampleBlockRows * width;
+    std::vector<uint8_t> samples(block * 3);
+    uint8_t *ys = samples.data();
+    uint8_t *us = ys + block;
+    uint8_t *vs = us + block;
+    std::vector<int16_t> offsets(width * 3);
+    const kernels::ChromaRow chromaRow{offsets.data(), offsets.data() + width,
+                                       offsets.data() + 2 * width};
+    PixelBuffer row(width);
+    for (size_t first = 0; first < height; first += kSampleBlockRows) {
+        const size_t rows = std::min(kSampleBlockRows, height - first);
+        gatherBlock(picks, first, rows, [&](size_t r, size_t y, size_t x) {
+            const size_t at = r * width + x;
+            const size_t c = chroma.row[y] + chroma.column[x];
+            ys[at] = f.luma[luma.row[y] + luma.column[x]];
+            us[at] = f.u[c];
+            vs[at] = f.v[c];
+        });
+        for (size_t r = 0; r < rows; ++r) {
+            const size_t at = r * width;
+            kernels::chromaOffsets(us + at, vs + at, static_cast<int>(width), chromaRow);
+            kernels::convertLumaRow(ys + at, chromaRow, static_cast<int>(width), row.data());
+            emit(static_cast<int>(first + r), row);
+        }
+    }
+}
+
+void sampleBgra(const BgraPlane &p, const SamplePicks &picks, const ImageUtils::SampledRow &emit)
+{
+    const SampleOffsets at = sampleOffsets(picks, [&p](int x, int y) {
+        return static_cast<size_t>(y) * p.stride + 4 * static_cast<size_t>(x);
+    });
+    const size_t width = at.column.size();
+    const size_t height = at.row.size();
+    PixelBuffer block(kSampleBlockRows * width);
+    for (size_t first = 0; first < height; first += kSampleBlockRows) {
+        const size_t rows = std::min(kSampleBlockRows, height - first);
+        gatherBlock(picks, first, rows, [&](size_t r, size_t y, size_t x) {
+            kernels::bgraRowToRgba(p.bytes + at.row[y] + at.column[x], 1, &block[r * width + x]);
+        });
+        for (size_t r = 0; r < rows; ++r)
+            emit(static_cast<int>(first + r), std::span(block).subspan(r * width, width));
+    }
+}
+
+} // namespace
+
+std::string ImageUtils::convertTurnedSampledRows(const CameraImage &image, int degrees, int width,
+                                                 int height, const SampledRow &row,
+                                                 RgbaImage::Size *turned)
+{
+    if (degrees % 90 != 0)
+        return rotationError(degrees);
+    const int quarter = quarterTurns(degrees);
+    const auto sample = [&](int frameW, int frameH) {
+        const bool sideways = quarter % 2 == 1;
+        if (turned)
+            *turned = {sideways ? frameH : frameW, sideways ? frameW : frameH};
+        return width > 0 && height > 0 ? samplePicks(quarter, frameW, frameH, width, height)
+                                       : SamplePicks{};
+    };
     switch (image.format) {
     case ImageFormatGroup::yuv420: {
         YuvPlanes planes;
         if (std::string error = checkYuv(image, planes); !error.empty())
             return error;
-        sample(planes.width, planes.height, [&](int x, int y) { return yuvPixel(planes, x, y); });
+        sampleYuv(planes, sample(planes.width, planes.height), row);
         return {};
     }
     case ImageFormatGroup::bgra8888: {
         BgraPlane plane;
         if (std::string error = checkBgra(image, plane); !error.empty())
             return error;
-        sample(plane.width, plane.height, [&](int x, int y) { return bgraPixel(plane, x, y); });
+        sampleBgra(plane, sample(plane.width, plane.height), row);
         return {};
     }
     default:
         return "unsupported camera image format";
     }
-}
-
-} // namespace
-
-std::string ImageUtils::convertTurnedSampledInto(const CameraImage &image, int degrees, int width,
-                                                 int height, RgbaImage &out,
-                                                 RgbaImage::Size *turned)
-{
-    if (degrees % 90 != 0)
-        return rotationError(degrees);
-    const int quarter = quarterTurns(degrees);
-    return withFramePixels(image, [&](int frameW, int frameH, auto pixel) {
-        const bool sideways = quarter % 2 == 1;
-        const int turnedW = sideways ? frameH : frameW;
-        const int turnedH = sideways ? frameW : frameH;
-        if (turned)
-            *turned = {turnedW, turnedH};
-        if (width <= 0 || height <= 0) {
-            reshape(out, 0, 0);
-            return;
-        }
-        reshape(out, width, height);
-        // resizeNearest's picks in the turned picture, then the frame pixel each one shows.
-        std::vector<int> columns(static_cast<size_t>(width));
-        for (int x = 0; x < width; ++x)
-            columns[x] = static_cast<int>(static_cast<int64_t>(x) * turnedW / width);
-        std::vector<int> rows(static_cast<size_t>(height));
-        for (int y = 0; y < height; ++y)
-            rows[y] = static_cast<int>(static_cast<int64_t>(y) * turnedH / height);
-        uint32_t *dst = out.pixels.data();
-        const size_t stride = static_cast<size_t>(width);
-        if (!sideways) {
-            for (int y = 0; y < height; ++y) {
-                const int fy = quarter == 0 ? rows[y] : frameH - 1 - rows[y];
-                for (int x = 0; x < width; ++x)
-                    dst[y * stride + x] =
-                        pixel(quarter == 0 ? columns[x] : frameW - 1 - columns[x], fy);
-            }
-            return;
-        }
-        // Turned a quarter, a column of the picture is a row of the frame: each sampled frame
-        // row is read once, front to back (or back to front), and written down a column.
-        for (int x = 0; x < width; ++x) {
-            // Turned (X, Y) shows frame (Y, h-1-X) after one quarter, (w-1-Y, X) after three.
-            const int fy = quarter == 1 ? frameH - 1 - columns[x] : columns[x];
-            for (int y = 0; y < height; ++y)
-                dst[y * stride + x] = pixel(quarter == 1 ? rows[y] : frameW - 1 - rows[y], fy);
-        }
-    });
 }
 
 std::string ImageUtils::rotateClockwiseInto(const RgbaImage &image, int degrees, RgbaImage &out)

@@ -6,6 +6,8 @@
 #include "ekyc_sdk/src/utils/sdk_config.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 namespace ekyc_sdk {
@@ -57,11 +59,15 @@ public:
     [[nodiscard]] static std::string convertTurnedCropInto(const CameraImage &image, int degrees,
                                                            const SdkConfig &config, RgbaImage &out);
 
-    /// The same pixels as `resizeNearest(rotateClockwise(convertCameraImage(image), degrees),
-    /// width, height)`, but only the frame pixels the resize picks are converted. `turned`, when
-    /// given, receives the size of the turned frame the picture was sampled from.
-    [[nodiscard]] static std::string convertTurnedSampledInto(const CameraImage &image, int degrees,
-                                                              int width, int height, RgbaImage &out,
+    /// One row of a sampled picture: its index and its pixels, valid during the call only.
+    using SampledRow = std::function<void(int y, std::span<const uint32_t> pixels)>;
+    /// Hands the rows of `resizeNearest(rotateClockwise(convertCameraImage(image), degrees),
+    /// width, height)` to `row`, top to bottom, without making the picture: only the frame
+    /// pixels the resize picks are converted. `turned`, when given, receives the size of the
+    /// turned frame the rows were sampled from. No row is handed over on failure.
+    [[nodiscard]] static std::string convertTurnedSampledRows(const CameraImage &image, int degrees,
+                                                              int width, int height,
+                                                              const SampledRow &row,
                                                               RgbaImage::Size *turned = nullptr);
 
     struct CropRect

@@ -2,6 +2,7 @@
 #include "ekyc_sdk/src/ai_service/face_liveness.h"
 #include "ekyc_sdk/src/ai_service/models/model_contracts.h"
 #include "ekyc_sdk/src/ai_service/models/stand_in_prototypes.h"
+#include "ekyc_sdk/src/utils/image_utils.h"
 #include "ekyc_sdk/src/utils/sdk_log.h"
 #include "tests/unit/ekyc_sdk/test_face_support.h"
 
@@ -102,6 +103,45 @@ TEST_F(FaceDetector, AViewOfTheSameInterpreterGivesTheSameDetections)
     const auto photo = face_test::readPicture(face_test::photo("astronaut.png"));
     Detector view(ekyc_sdk::TfliteInterpreter::fromAddress(detector.interpreter()->address()));
     EXPECT_EQ(view.predict(photo), detector.predict(photo));
+}
+
+// A camera frame sampled straight into the input gives the very floats, and so the very faces,
+// of its converted, turned picture, for each turn and each frame layout.
+TEST_F(FaceDetector, AFrameGivesTheInputAndTheFacesOfItsTurnedPicture)
+{
+    using ekyc_sdk::ImageUtils;
+    const auto photo = ImageUtils::copyCrop(
+        face_test::readPicture(face_test::photo("astronaut.png")), 56, 0, 400, 512);
+    ASSERT_FALSE(photo.isEmpty());
+    const auto input = [this] {
+        const std::span<const float> floats = detector.interpreter()->inputFloats(0);
+        return std::vector<float>(floats.begin(), floats.end());
+    };
+    for (const int degrees : {0, 90, 180, 270}) {
+        const ekyc_sdk::RgbaImage sensor = *ImageUtils::rotateClockwise(photo, -degrees);
+        for (const auto &[what, frame] :
+             {std::pair{"bgra", face_test::bgraFrame(sensor)},
+              std::pair{"yuv stride 1", face_test::yuvFrame(sensor, 1)},
+              std::pair{"yuv stride 2", face_test::yuvFrame(sensor, 2)}}) {
+            SCOPED_TRACE(testing::Message() << what << ", " << degrees << " degrees");
+            const auto expected = detector.predict(
+                *ImageUtils::rotateClockwise(*ImageUtils::convertCameraImage(frame), degrees));
+            ASSERT_TRUE(expected.has_value());
+            ASSERT_EQ(expected->size(), 1u);
+            const std::vector<float> expectedInput = input();
+            const auto found = detector.predict(frame, degrees);
+            ASSERT_TRUE(found.ok()) << found.error();
+            EXPECT_EQ(input(), expectedInput);
+            EXPECT_EQ(*found, *expected);
+        }
+    }
+    ekyc_sdk::CameraImage noPlanes = face_test::bgraFrame(photo);
+    noPlanes.planes.clear();
+    EXPECT_NE(detector.predict(noPlanes, 0).error(), "");
+    EXPECT_NE(detector.predict(face_test::bgraFrame(photo), 45).error(), "");
+    Detector missing(std::filesystem::path("/nonexistent/face.tflite"));
+    EXPECT_EQ(missing.predict(face_test::bgraFrame(photo), 0).error(),
+              "the face detector has no usable model");
 }
 
 TEST(FaceModels, MissingOrUnfitModelsGiveNoneWithTheirMessages)

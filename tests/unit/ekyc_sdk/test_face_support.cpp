@@ -96,6 +96,37 @@ ekyc_sdk::CameraImage bgraFrame(const ekyc_sdk::RgbaImage &image)
     return frame;
 }
 
+ekyc_sdk::CameraImage yuvFrame(const ekyc_sdk::RgbaImage &image, int pixelStride)
+{
+    const int w = image.width;
+    const int h = image.height;
+    const int lumaStride = w + 24;
+    const int chromaW = (w + 1) / 2;
+    const int chromaH = (h + 1) / 2;
+    const int chromaStride = chromaW * pixelStride;
+    ekyc_sdk::CameraImage frame{ekyc_sdk::ImageFormatGroup::yuv420, w, h, {}};
+    frame.planes.push_back({std::vector<uint8_t>(size_t(lumaStride) * h), lumaStride, 1, w, h});
+    for (int p = 0; p < 2; ++p)
+        frame.planes.push_back({std::vector<uint8_t>(size_t(chromaStride) * chromaH), chromaStride,
+                                pixelStride, chromaW, chromaH});
+    const auto byte = [](double v) {
+        return static_cast<uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = image.pixel(x, y);
+            const double r = ekyc_sdk::redOf(p), g = ekyc_sdk::greenOf(p), b = ekyc_sdk::blueOf(p);
+            frame.planes[0].bytes[size_t(y) * lumaStride + x] =
+                byte(0.299 * r + 0.587 * g + 0.114 * b);
+            if (x % 2 == 0 && y % 2 == 0) {
+                const size_t at = size_t(y / 2) * chromaStride + size_t(x / 2) * pixelStride;
+                frame.planes[1].bytes[at] = byte(128 - 0.168736 * r - 0.331264 * g + 0.5 * b);
+                frame.planes[2].bytes[at] = byte(128 + 0.5 * r - 0.418688 * g - 0.081312 * b);
+            }
+        }
+    return frame;
+}
+
 ekyc_sdk::RgbaImage solid(int width, int height, uint8_t r, uint8_t g, uint8_t b)
 {
     ekyc_sdk::RgbaImage image(width, height);

@@ -65,6 +65,9 @@ ekyc_sdk::RgbaImage readPicture(const std::filesystem::path &file);
 ekyc_sdk::RgbaImage twoAstronauts(const ekyc_sdk::RgbaImage &astronaut);
 /// An iOS-style BGRA frame of the picture.
 ekyc_sdk::CameraImage bgraFrame(const ekyc_sdk::RgbaImage &image);
+/// An Android-style YUV 4:2:0 frame of about the picture: luma rows padded by 24 bytes, chroma
+/// samples `pixelStride` bytes apart (2: the interleaved planes Android cameras give).
+ekyc_sdk::CameraImage yuvFrame(const ekyc_sdk::RgbaImage &image, int pixelStride);
 ekyc_sdk::RgbaImage solid(int width, int height, uint8_t r, uint8_t g, uint8_t b);
 
 /// A detection with the given box and six key points.

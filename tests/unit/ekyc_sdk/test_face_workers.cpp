@@ -174,29 +174,38 @@ TEST(FaceWorkers, LivenessRequestWithoutDetectionsIsAnsweredWithoutScores)
 // The worker finds faces without converting the whole frame. Its detections, its crop and the
 // picture it hands over on demand are those of converting, turning and cropping the frame
 // first, for an upright frame and for sensors turned either way (a portrait picture, so that
-// a frame size taken unturned would change the suppression).
+// a frame size taken unturned would change the suppression), from BGRA and from YUV frames of
+// both chroma layouts.
 TEST(FaceWorkers, DetectionAnswerMatchesConvertingTurningAndCroppingTheFrame)
 {
     using ekyc_sdk::ImageUtils;
-    const ekyc_sdk::RgbaImage upright = ImageUtils::copyCrop(astronaut(), 56, 0, 400, 512);
-    ASSERT_FALSE(upright.isEmpty());
+    const ekyc_sdk::RgbaImage photo = ImageUtils::copyCrop(astronaut(), 56, 0, 400, 512);
+    ASSERT_FALSE(photo.isEmpty());
     struct Case
     {
         TargetPlatform platform;
         int orientation;
+        int yuvPixelStride; // 0: a BGRA frame
     };
-    for (const Case c : {Case{TargetPlatform::ios, 270}, Case{TargetPlatform::android, 90},
-                         Case{TargetPlatform::android, 270}}) {
-        SCOPED_TRACE(c.orientation);
+    for (const Case c :
+         {Case{TargetPlatform::ios, 270, 0}, Case{TargetPlatform::android, 90, 0},
+          Case{TargetPlatform::android, 270, 0}, Case{TargetPlatform::android, 90, 2},
+          Case{TargetPlatform::android, 270, 1}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.orientation << " degrees, pixel stride " << c.yuvPixelStride);
         face_test::Environment environment(c.platform);
         ekyc_sdk::Detector owner;
         ASSERT_TRUE(owner.isLoaded());
         const int turn = c.platform == TargetPlatform::android ? c.orientation : 0;
+        const ekyc_sdk::RgbaImage sensor = *ImageUtils::rotateClockwise(photo, -turn);
         ekyc_sdk::IsolateData request;
-        request.cameraImage = face_test::bgraFrame(*ImageUtils::rotateClockwise(upright, -turn));
+        request.cameraImage = c.yuvPixelStride ? face_test::yuvFrame(sensor, c.yuvPixelStride)
+                                               : face_test::bgraFrame(sensor);
         request.interpreterAddress = owner.interpreter()->address();
         request.sdkConfig = config(400, 512, {0, 0, 400, 300});
         request.sdkConfig.camera.sensorOrientation = c.orientation;
+        const ekyc_sdk::RgbaImage upright = *ImageUtils::rotateClockwise(
+            *ImageUtils::convertCameraImage(request.cameraImage), turn);
 
         const auto whole = owner.predict(upright);
         const ekyc_sdk::RgbaImage crop = ImageUtils::cropImage(upright, request.sdkConfig);

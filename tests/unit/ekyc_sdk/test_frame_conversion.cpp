@@ -7,6 +7,26 @@ using ekyc_sdk::CameraImage;
 using ekyc_sdk::ImageFormatGroup;
 using ekyc_sdk::ImageUtils;
 
+namespace {
+
+// The rows handed over, in order, gathered into a picture of `width` x `height`.
+std::string sampleRows(const CameraImage &frame, int degrees, int width, int height,
+                       ekyc_sdk::RgbaImage &out, ekyc_sdk::RgbaImage::Size *turned = nullptr)
+{
+    return ImageUtils::convertTurnedSampledRows(
+        frame, degrees, width, height,
+        [&](int y, std::span<const uint32_t> pixels) {
+            EXPECT_EQ(y, out.height) << "rows come top to bottom";
+            EXPECT_EQ(pixels.size(), size_t(width));
+            out.pixels.insert(out.pixels.end(), pixels.begin(), pixels.end());
+            out.width = width;
+            ++out.height;
+        },
+        turned);
+}
+
+} // namespace
+
 TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
 {
     struct Case
@@ -43,7 +63,8 @@ TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
 // Every (y, u, v) through whole frames, so the row kernels are checked on every input too: each
 // 512 x 512 frame holds all 65536 chroma pairs (one per 2 x 2 block) and four luma values each.
 // Pixel stride 1 takes the vector kernel where the machine has one; stride 3 takes the portable
-// loops the phones run.
+// loops the phones run. Sampling the frame at its own size picks every pixel, so the sampler's
+// own formula is checked on every input too.
 TEST(FrameConversion, EveryInputThroughWholeFramesMatchesTheFormula)
 {
     constexpr int side = 512;
@@ -70,6 +91,9 @@ TEST(FrameConversion, EveryInputThroughWholeFramesMatchesTheFormula)
                         static_cast<uint8_t>(base + (y % 2) * 2 + x % 2);
             const auto image = ImageUtils::convertYUV420ToImage(frame);
             ASSERT_TRUE(image.ok());
+            ekyc_sdk::RgbaImage sampled;
+            ASSERT_EQ(sampleRows(frame, 0, side, side, sampled), "");
+            EXPECT_TRUE(sampled == *image) << "sampled, luma from " << base;
             for (int y = 0; y < side; ++y)
                 for (int x = 0; x < side; ++x) {
                     const int luma = base + (y % 2) * 2 + x % 2;
@@ -252,11 +276,9 @@ TEST(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCroppi
             }
             // Sampled smaller and larger than the frame, as the face detector's input is.
             for (const auto &[w, h] : {std::pair{16, 16}, {7, 3}, {256, 256}}) {
-                ekyc_sdk::RgbaImage sampled(2, 2);
+                ekyc_sdk::RgbaImage sampled;
                 ekyc_sdk::RgbaImage::Size size;
-                ASSERT_EQ(
-                    ImageUtils::convertTurnedSampledInto(f.frame, degrees, w, h, sampled, &size),
-                    "");
+                ASSERT_EQ(sampleRows(f.frame, degrees, w, h, sampled, &size), "");
                 EXPECT_EQ(sampled, ImageUtils::resizeNearest(turned, w, h)) << w << " x " << h;
                 EXPECT_EQ(size, (ekyc_sdk::RgbaImage::Size{turned.width, turned.height}));
             }
@@ -268,7 +290,9 @@ TEST(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCroppi
     CameraImage noPlanes = frames[0].frame;
     noPlanes.planes.pop_back();
     EXPECT_NE(ImageUtils::convertTurnedCropInto(noPlanes, 90, masks[0], untouched), "");
-    EXPECT_NE(ImageUtils::convertTurnedSampledInto(frames[0].frame, 45, 4, 4, untouched), "");
-    EXPECT_NE(ImageUtils::convertTurnedSampledInto(noPlanes, 90, 4, 4, untouched), "");
     EXPECT_EQ(untouched, ekyc_sdk::RgbaImage(2, 2));
+    ekyc_sdk::RgbaImage noRows;
+    EXPECT_NE(sampleRows(frames[0].frame, 45, 4, 4, noRows), "");
+    EXPECT_NE(sampleRows(noPlanes, 90, 4, 4, noRows), "");
+    EXPECT_TRUE(noRows.pixels.empty()) << "a failed sampling hands over no row";
 }
