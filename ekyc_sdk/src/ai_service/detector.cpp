@@ -33,9 +33,9 @@ void Detector::loadModel(std::unique_ptr<TfliteInterpreter> interpreter)
 
 const std::vector<Anchor> &Detector::anchors()
 {
-    if (m_anchors.empty())
-        m_anchors = getAnchors(kFaceAnchorOption);
-    return m_anchors;
+    // The detection worker makes a detector for every frame it is sent.
+    static const std::vector<Anchor> grid = getAnchors(kFaceAnchorOption);
+    return grid;
 }
 
 ImageProcessor *Detector::imageProcessor()

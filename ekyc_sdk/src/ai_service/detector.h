@@ -37,8 +37,8 @@ public:
     /// without a usable model.
     Result<std::vector<Detection>> predict(const CameraImage &frame, int degrees);
 
-    /// Built on first use and kept: 896 anchors.
-    const std::vector<Anchor> &anchors();
+    /// The model's 896 anchors: the same for every detector, built once per process.
+    static const std::vector<Anchor> &anchors();
 
 private:
     ImageProcessor *imageProcessor();
@@ -51,7 +51,6 @@ private:
 
     std::unique_ptr<TfliteInterpreter> m_interpreter;
     std::optional<ImageProcessor> m_imageProcessor;
-    std::vector<Anchor> m_anchors;
 };
 
 } // namespace ekyc_sdk

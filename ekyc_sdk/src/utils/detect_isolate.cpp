@@ -30,8 +30,7 @@ DetectIsolate::DetectIsolate()
 DetectionAnswer DetectIsolate::handle(IsolateData request)
 {
     DetectionAnswer answer;
-    // A fresh detector per request around the owner's interpreter: its anchors are rebuilt
-    // each time, which is cheap next to the two inferences.
+    // A fresh detector per request around the owner's interpreter (the anchors are shared).
     Detector detector(TfliteInterpreter::fromAddress(request.interpreterAddress));
     // Neither detection needs the whole frame as a picture: the whole-frame detector converts
     // only the pixels its input samples, straight into its input, and the crop is converted
