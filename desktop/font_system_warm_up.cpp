@@ -10,7 +10,13 @@ FontSystemWarmUp::FontSystemWarmUp()
 
 FontSystemWarmUp::~FontSystemWarmUp()
 {
-    m_thread.join();
+    wait();
+}
+
+void FontSystemWarmUp::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace ekyc

@@ -83,7 +83,7 @@ std::vector<char *> argumentsForQt(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    const ekyc::FontSystemWarmUp fontSystem;
+    ekyc::FontSystemWarmUp fontSystem;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -160,6 +160,9 @@ int main(int argc, char *argv[])
         frameScenes();
     }
 
+    // From here on Qt may be asked for fonts: the camera probe's scenes draw text, and so do
+    // the module's screens.
+    fontSystem.wait();
     std::unique_ptr<ekyc::CameraProbe> probe;
     if (!options->dumpFramesDir.isEmpty() || options->recordMs > 0) {
         const auto listed = QCoro::waitFor(cameras.availableCameras());
