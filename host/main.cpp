@@ -10,7 +10,6 @@
 #include "desktop/camera/simulated_camera_service.h"
 #include "desktop/desktop_platform.h"
 #include "desktop/desktop_url_launcher.h"
-#include "desktop/font_system_warm_up.h"
 #include "desktop/web_engine_as_root.h"
 #include "ekyc/main/ekyc_module.h"
 #include "ekyc/platform/build_settings.h"
@@ -83,7 +82,6 @@ std::vector<char *> argumentsForQt(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    ekyc::FontSystemWarmUp fontSystem;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -160,9 +158,6 @@ int main(int argc, char *argv[])
         frameScenes();
     }
 
-    // From here on Qt may be asked for fonts: the camera probe's scenes draw text, and so do
-    // the module's screens.
-    fontSystem.wait();
     std::unique_ptr<ekyc::CameraProbe> probe;
     if (!options->dumpFramesDir.isEmpty() || options->recordMs > 0) {
         const auto listed = QCoro::waitFor(cameras.availableCameras());
