@@ -304,6 +304,17 @@ def check_upload(where, request, side, platform):
         raise SystemExit("%s: the %s upload's part %r, content %r…" % (where, side, head, content[:8]))
 
 
+def log_tail(log):
+    """The part of the host's log worth showing: a sanitizer's report from its first line, where
+    the leaked or broken object's own stack is (a leak report ends with its least useful
+    stacks), or else the log's end."""
+    marker = log.find("==ERROR: ")
+    if marker != -1:
+        start = log.rfind("\n", 0, marker) + 1
+        return log[start:start + 20000]
+    return log[-3000:]
+
+
 def autopilot(host, backend, persona, platform, shots):
     """Runs the host's autopilot; returns its exit code, its JSON lines and its log."""
     shutil.rmtree(shots, ignore_errors=True)
@@ -318,7 +329,7 @@ def autopilot(host, backend, persona, platform, shots):
     lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
     if not lines or "autopilot" not in lines[-1]:
         raise SystemExit("%s on %s: no summary line (exit %d)\n%s"
-                         % (persona, platform, done.returncode, done.stderr[-3000:]))
+                         % (persona, platform, done.returncode, log_tail(done.stderr)))
     left = [os.path.join(folder, name) for folder, _, names in os.walk(temp) for name in names
             if name.lower().endswith((".jpg", ".jpeg", ".mp4"))]
     if left:
@@ -333,7 +344,7 @@ def run(host, proxy_port, persona, platform, workdir):
     where = "%s on %s" % (persona, platform)
     summary = lines[-1]
     if (returncode, summary["result"], summary["screen"]) != (0, "success", ENDING.get(persona, END)):
-        raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, returncode, log[-3000:]))
+        raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, returncode, log_tail(log)))
     for line in lines:
         if line.get("type") == "screen" and not os.path.isfile(os.path.join(shots, line["file"])):
             raise SystemExit("%s: screenshot %s missing" % (where, line["file"]))
