@@ -21,36 +21,81 @@ QStringList recorderLibraryCandidates()
     return candidates;
 }
 
-struct LoadedRecorder
+// The loaded library, unloaded again when the last recorder made by it is gone: its encoder
+// and codecs are more than a tenth of the host's memory, and a session records once.
+class RecorderLibrary
 {
-    OpenVideoRecorder open = nullptr;
-    QString error;
+public:
+    explicit RecorderLibrary(const QString &file)
+        : m_library(file)
+    {}
+    ~RecorderLibrary() { m_library.unload(); }
+    RecorderLibrary(const RecorderLibrary &) = delete;
+    RecorderLibrary &operator=(const RecorderLibrary &) = delete;
+
+    // Loads the library; false, with the reason in errorString, when it has no entry point.
+    bool load()
+    {
+        m_entry = reinterpret_cast<OpenVideoRecorder>(m_library.resolve(kOpenVideoRecorderSymbol));
+        return m_entry != nullptr;
+    }
+
+    OpenVideoRecorder entry() const { return m_entry; }
+    QString errorString() const { return m_library.errorString(); }
+
+private:
+    QLibrary m_library;
+    OpenVideoRecorder m_entry = nullptr;
 };
 
-// Loaded once and kept for the life of the process: recorders it made may still be finishing.
-const LoadedRecorder &loadedRecorder()
+// A recorder of the library's, holding the library until the recorder's own code has run its
+// destructor: members go in reverse order, the recorder first.
+class LibraryRecorder final : public VideoRecorder
 {
-    static LoadedRecorder loaded;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QStringList failures;
-        for (const QString &file : recorderLibraryCandidates()) {
-            if (!QFile::exists(file))
-                continue;
-            QLibrary library(file);
-            if (auto open = reinterpret_cast<OpenVideoRecorder>(
-                    library.resolve(kOpenVideoRecorderSymbol))) {
-                loaded.open = open;
-                return;
-            }
-            failures.append(library.errorString());
+public:
+    LibraryRecorder(std::shared_ptr<RecorderLibrary> library,
+                    std::unique_ptr<VideoRecorder> recorder)
+        : m_library(std::move(library))
+        , m_recorder(std::move(recorder))
+    {}
+
+    void addFrame(QImage picture, int frameCount) override
+    {
+        m_recorder->addFrame(std::move(picture), frameCount);
+    }
+    std::optional<QString> finish() override { return m_recorder->finish(); }
+    int framesWritten() const override { return m_recorder->framesWritten(); }
+
+private:
+    std::shared_ptr<RecorderLibrary> m_library;
+    std::unique_ptr<VideoRecorder> m_recorder;
+};
+
+// The library while a recorder of it lives; loaded again for the next recording.
+std::shared_ptr<RecorderLibrary> loadRecorderLibrary(QString *error)
+{
+    static std::mutex lock;
+    static std::weak_ptr<RecorderLibrary> current;
+    const std::lock_guard guard(lock);
+    if (auto library = current.lock())
+        return library;
+    QStringList failures;
+    for (const QString &file : recorderLibraryCandidates()) {
+        if (!QFile::exists(file))
+            continue;
+        auto library = std::make_shared<RecorderLibrary>(file);
+        if (library->load()) {
+            current = library;
+            return library;
         }
-        loaded.error = failures.isEmpty()
-                           ? QStringLiteral("the video recorder library is not installed")
-                           : QStringLiteral("the video recorder library cannot be loaded: ") +
-                                 failures.join(QStringLiteral("; "));
-    });
-    return loaded;
+        failures.append(library->errorString());
+    }
+    if (error)
+        *error = failures.isEmpty()
+                     ? QStringLiteral("the video recorder library is not installed")
+                     : QStringLiteral("the video recorder library cannot be loaded: ") +
+                           failures.join(QStringLiteral("; "));
+    return nullptr;
 }
 
 } // namespace
@@ -58,13 +103,13 @@ const LoadedRecorder &loadedRecorder()
 std::unique_ptr<VideoRecorder> VideoRecorder::open(const QString &path, QSize size, int fps,
                                                    QString *error)
 {
-    const LoadedRecorder &loaded = loadedRecorder();
-    if (!loaded.open) {
-        if (error)
-            *error = loaded.error;
+    std::shared_ptr<RecorderLibrary> library = loadRecorderLibrary(error);
+    if (!library)
         return nullptr;
-    }
-    return std::unique_ptr<VideoRecorder>(loaded.open(path, size, fps, error));
+    std::unique_ptr<VideoRecorder> recorder(library->entry()(path, size, fps, error));
+    if (!recorder)
+        return nullptr;
+    return std::make_unique<LibraryRecorder>(std::move(library), std::move(recorder));
 }
 
 } // namespace ekyc

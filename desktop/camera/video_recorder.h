@@ -9,14 +9,15 @@
 namespace ekyc {
 
 /// Writes pictures into a video file, off the caller's thread. The encoder behind it and its
-/// codecs live in a library of their own that is loaded when the first recording starts, so a
-/// run that never records never loads them.
+/// codecs live in a library of their own that is loaded when a recording starts and unloaded
+/// when the last recorder is gone, so a run that never records never loads them and one that
+/// has recorded does not keep them.
 class VideoRecorder
 {
 public:
     virtual ~VideoRecorder() = default;
 
-    /// Opens `path` for frames of `size` at `fps`, loading the recorder library on first use;
+    /// Opens `path` for frames of `size` at `fps`, loading the recorder library if needed;
     /// null, with the reason in `error`, when the library or the file cannot be opened.
     static std::unique_ptr<VideoRecorder> open(const QString &path, QSize size, int fps,
                                                QString *error);

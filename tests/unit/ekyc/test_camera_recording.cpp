@@ -79,6 +79,16 @@ TEST(CameraRecording, RecordsTheDeliveredFramesIntoAnMp4OfTheirLength)
     EXPECT_EQ(read.frames, 90);
     EXPECT_NEAR(read.seconds, 3.0, kFrame / 2) << "the last frame counts in the duration";
     QFile::remove(video.path);
+
+    // The codecs go with the last recorder, and come back for the next recording.
+    EXPECT_FALSE(codecsLoaded()) << "the codecs are unloaded once the recording is finished";
+    ASSERT_TRUE(QCoro::waitFor(controller->startVideoRecording()).ok());
+    EXPECT_TRUE(codecsLoaded());
+    controller->advanceFrames(5);
+    const VideoFileResult again = QCoro::waitFor(controller->stopVideoRecording());
+    ASSERT_TRUE(again.ok()) << again.error->toStdString();
+    EXPECT_EQ(probe(again.path).frames, 5);
+    QFile::remove(again.path);
 }
 
 TEST(CameraRecording, DisposeWhileRecordingLeavesACompleteFile)
