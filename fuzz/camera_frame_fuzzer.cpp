@@ -124,6 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             finding("a frame is sampled at one size and refused at another");
         sampleError = error;
     }
+    // The guide-frame crop's input, sampled the same way.
+    RgbaImage sampledCrop;
+    const std::string cropSampleError = ImageUtils::convertTurnedCropSampledRows(
+        frame, degrees, config, 97, 83, [&](int, std::span<const uint32_t> pixels) {
+            sampledCrop.pixels.insert(sampledCrop.pixels.end(), pixels.begin(), pixels.end());
+            sampledCrop.width = static_cast<int>(pixels.size());
+            ++sampledCrop.height;
+        });
+    if (cropSampleError.empty() != sampleError.empty())
+        finding("a frame is sampled whole and refused for its crop, or the other way");
     if (!converted) {
         if (converted.error().empty())
             finding("a refused frame has no reason");
@@ -148,5 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     expectSame(cropped, ImageUtils::cropImage(*rotated, config),
                "cropping into a kept image differs");
     expectSame(turnedCrop, cropped, "converted, turned and cropped in one pass differs");
+    expectSame(sampledCrop,
+               cropped.isEmpty() ? RgbaImage() : ImageUtils::resizeNearest(cropped, 97, 83),
+               "the crop sampled as the rows are handed over differs");
     return 0;
 }

@@ -213,8 +213,8 @@ void EKycStepThreeLivenessCamera::initVARNELSDK(double screenWidth, double scree
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
                                       Qt::QueuedConnection);
         },
-        [this](const std::vector<ekyc_sdk::Detection> &, const ekyc_sdk::RgbaImage &, bool isValid,
-               const std::string &, const std::string &,
+        [this](const std::vector<ekyc_sdk::Detection> &, const ekyc_sdk::ConvertedFrame &,
+               bool isValid, const std::string &, const std::string &,
                double headTurn) { onFaceDetectionCallback(isValid, headTurn); },
         [this](bool isValid, const std::string &name, const std::string &) {
             onFaceLivenessCallback(isValid, name);

@@ -303,9 +303,10 @@ CommandOutput faceFrame(const std::vector<std::string> &args, const std::string 
         ekyc_sdk::FaceValidation::judgeLiveness(found.detections, found.faceInCenterBox, scores);
 
     const ekyc_sdk::RgbaImage &picture = found.image.image();
+    const ekyc_sdk::RgbaImage &crop = found.boxImage.image();
     Json out{
         {"frame", {{"width", picture.width}, {"height", picture.height}}},
-        {"crop", {{"width", found.boxImage.width}, {"height", found.boxImage.height}}},
+        {"crop", {{"width", crop.width}, {"height", crop.height}}},
         {"detections", detectionsJson(found.detections)},
         {"faceInCenterBox", detectionsJson(found.faceInCenterBox)},
         {"detection",

@@ -75,7 +75,7 @@ std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image)
     return detectInInput({image.width, image.height});
 }
 
-Result<std::vector<Detection>> Detector::predict(const CameraImage &frame, int degrees)
+template <typename Fill> Result<std::vector<Detection>> Detector::predictSampled(Fill fill)
 {
     using Found = Result<std::vector<Detection>>;
     if (!imageProcessor())
@@ -87,19 +87,37 @@ Result<std::vector<Detection>> Detector::predict(const CameraImage &frame, int d
     if (input.size() != rowFloats * height)
         return Found::failure("the face detector's input tensor does not take a " +
                               std::to_string(height) + " x " + std::to_string(width) + " picture");
-    RgbaImage::Size turned;
-    if (std::string error = ImageUtils::convertTurnedSampledRows(
-            frame, degrees, width, height,
+    RgbaImage::Size sampled;
+    if (std::string error = fill(
+            width, height,
             [&](int y, std::span<const uint32_t> pixels) {
                 m_imageProcessor->normaliseRow(pixels, input.data() + y * rowFloats);
             },
-            &turned);
+            &sampled);
         !error.empty())
         return Found::failure(std::move(error));
-    auto found = detectInInput(turned);
+    if (sampled.width == 0 || sampled.height == 0)
+        return std::vector<Detection>();
+    auto found = detectInInput(sampled);
     if (!found)
         return Found::failure("the face detector gave no result");
     return std::move(found).value();
+}
+
+Result<std::vector<Detection>> Detector::predict(const CameraImage &frame, int degrees)
+{
+    return predictSampled([&](int width, int height, const auto &row, RgbaImage::Size *turned) {
+        return ImageUtils::convertTurnedSampledRows(frame, degrees, width, height, row, turned);
+    });
+}
+
+Result<std::vector<Detection>> Detector::predictInCrop(const CameraImage &frame, int degrees,
+                                                       const SdkConfig &config)
+{
+    return predictSampled([&](int width, int height, const auto &row, RgbaImage::Size *crop) {
+        return ImageUtils::convertTurnedCropSampledRows(frame, degrees, config, width, height, row,
+                                                        crop);
+    });
 }
 
 std::optional<std::vector<Detection>> Detector::detectInInput(RgbaImage::Size frame)

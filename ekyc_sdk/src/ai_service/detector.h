@@ -7,6 +7,7 @@
 #include "ekyc_sdk/src/utils/camera_image.h"
 #include "ekyc_sdk/src/utils/result.h"
 #include "ekyc_sdk/src/utils/rgba_image.h"
+#include "ekyc_sdk/src/utils/sdk_config.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,11 @@ public:
     /// straight into the input tensor. The failure text for a frame that cannot be converted, or
     /// without a usable model.
     Result<std::vector<Detection>> predict(const CameraImage &frame, int degrees);
+    /// The faces in the guide-frame crop of that turned frame, as `predict(cropImage(picture,
+    /// config))` finds them, sampled from the frame the same way. None, and no failure, for a
+    /// guide frame wholly outside the picture.
+    Result<std::vector<Detection>> predictInCrop(const CameraImage &frame, int degrees,
+                                                 const SdkConfig &config);
 
     /// The model's 896 anchors: the same for every detector, built once per process.
     static const std::vector<Anchor> &anchors();
@@ -43,6 +49,9 @@ public:
 private:
     ImageProcessor *imageProcessor();
     void loadModel(std::unique_ptr<TfliteInterpreter> interpreter);
+    /// Hands `fill` the row sink that normalises a sampled row into the input tensor, then
+    /// runs the model on the picture whose size `fill` reports; an empty picture is not run.
+    template <typename Fill> Result<std::vector<Detection>> predictSampled(Fill fill);
     /// Runs the model on its filled input tensor; boxes are suppressed in `frame` pixels.
     std::optional<std::vector<Detection>> detectInInput(RgbaImage::Size frame);
 

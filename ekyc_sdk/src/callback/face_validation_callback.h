@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ekyc_sdk/src/ai_service/models/detection.h"
-#include "ekyc_sdk/src/utils/rgba_image.h"
+#include "ekyc_sdk/src/utils/converted_frame.h"
 
 #include <functional>
 #include <string>
@@ -10,10 +10,11 @@
 namespace ekyc_sdk {
 
 /// What the liveness screen receives for each detection result: the faces in the guide-frame
-/// crop, the crop, whether the result is valid, the verdict's name and English message, and the
-/// head-turn value (-100..100; 0 when not valid). Runs on the owner's thread.
+/// crop, the crop (its picture made only if the screen reads it), whether the result is valid, the
+/// verdict's name and English message, and the head-turn value (-100..100; 0 when not valid). Runs
+/// on the owner's thread.
 using FaceDetectionCallBack = std::function<void(
-    const std::vector<Detection> &faceInBox, const RgbaImage &boxImage, bool isValid,
+    const std::vector<Detection> &faceInBox, const ConvertedFrame &boxImage, bool isValid,
     const std::string &name, const std::string &enMessage, double headTurn)>;
 
 /// What the liveness screen receives for each liveness judgement: validity, the verdict's name

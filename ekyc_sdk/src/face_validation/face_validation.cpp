@@ -199,7 +199,7 @@ FaceValidation::DetectVerdict FaceValidation::judgeDetections(std::span<const De
 
 void FaceValidation::_faceDetectValidation(const std::vector<Detection> &inFrame,
                                            const std::vector<Detection> &inBox,
-                                           const RgbaImage &boxImage)
+                                           const ConvertedFrame &boxImage)
 {
     const DetectVerdict v = judgeDetections(inFrame, inBox, _sdkConfig, sdkEnvironment().platform);
     if (_detectionCallBack)

@@ -98,7 +98,7 @@ private:
     void handleDetection(DetectionAnswer answer);
     void handleLiveness(LivenessAnswer answer);
     void _faceDetectValidation(const std::vector<Detection> &inFrame,
-                               const std::vector<Detection> &inBox, const RgbaImage &boxImage);
+                               const std::vector<Detection> &inBox, const ConvertedFrame &boxImage);
     void _faceLivenessValidation(const std::optional<std::vector<float>> &scores);
     AnswerPort receivePort();
 
@@ -116,7 +116,7 @@ private:
     bool _isRecog = false;
     std::vector<Detection> _forRecogDetections;
     std::vector<Detection> _forRecogFaceInCenterBox;
-    RgbaImage _forRecogBoxImage;
+    ConvertedFrame _forRecogBoxImage;
 
     // Answers queued on the executor check this before touching the object.
     std::shared_ptr<FaceValidation *> _alive;

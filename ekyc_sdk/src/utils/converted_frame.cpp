@@ -9,7 +9,11 @@ const RgbaImage &ConvertedFrame::image() const
     if (!m_image) {
         RgbaImage picture;
         // The worker has read this frame already, so it converts; a default-made one has none.
-        if (!ImageUtils::convertTurnedInto(m_frame, m_degrees, picture).empty())
+        const std::string error =
+            !m_frame ? std::string()
+            : m_crop ? ImageUtils::convertTurnedCropInto(*m_frame, m_degrees, *m_crop, picture)
+                     : ImageUtils::convertTurnedInto(*m_frame, m_degrees, picture);
+        if (!error.empty())
             picture = {};
         m_image = std::move(picture);
     }

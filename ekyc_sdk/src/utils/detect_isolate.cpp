@@ -32,29 +32,25 @@ DetectionAnswer DetectIsolate::handle(IsolateData request)
     DetectionAnswer answer;
     // A fresh detector per request around the owner's interpreter (the anchors are shared).
     Detector detector(TfliteInterpreter::fromAddress(request.interpreterAddress));
-    // Neither detection needs the whole frame as a picture: the whole-frame detector converts
-    // only the pixels its input samples, straight into its input, and the crop is converted
-    // from the frame's own rectangle. Both are turned as they are read, the same pixels as
-    // converting and turning the frame.
+    // Neither detection needs a picture: each converts only the frame rows its model's input
+    // samples, from the whole frame and from the guide frame's rectangle, turned as they are
+    // read, straight into the input. Both pictures leave with the answer, to be made only by
+    // whoever reads them: the owner seldom reads the whole one, and only the crops the liveness
+    // worker classifies are needed.
     const int orientation =
         sdkEnvironment().isAndroid() ? request.sdkConfig.camera.sensorOrientation : 0;
     auto whole = detector.predict(request.cameraImage, orientation);
     if (!whole)
         return failed(whole.error());
-    if (std::string error = ImageUtils::convertTurnedCropInto(request.cameraImage, orientation,
-                                                              request.sdkConfig, answer.boxImage);
-        !error.empty())
-        return failed(std::move(error));
-    // A guide frame entirely outside the picture holds no face; there is nothing to run on.
-    if (!answer.boxImage.isEmpty()) {
-        auto inCrop = detector.predict(answer.boxImage);
-        if (!inCrop)
-            return failed("the face detector gave no result for the guide frame");
-        answer.faceInCenterBox = std::move(inCrop).value();
-    }
+    // A guide frame entirely outside the picture holds no face: nothing is run on it.
+    auto inCrop = detector.predictInCrop(request.cameraImage, orientation, request.sdkConfig);
+    if (!inCrop)
+        return failed("the face detector gave no result for the guide frame");
     answer.detections = std::move(whole).value();
-    // The whole picture still leaves with the answer, made only if the owner asks for it.
-    answer.image = ConvertedFrame(std::move(request.cameraImage), orientation);
+    answer.faceInCenterBox = std::move(inCrop).value();
+    const auto frame = std::make_shared<const CameraImage>(std::move(request.cameraImage));
+    answer.image = ConvertedFrame(frame, orientation);
+    answer.boxImage = ConvertedFrame(frame, orientation, request.sdkConfig);
     return answer;
 }
 

@@ -5,7 +5,7 @@
 
 namespace ekyc_sdk {
 
-/// The detection worker: converts and crops a camera frame and finds faces in both, off the
+/// The detection worker: finds faces in a camera frame and in its guide-frame crop, off the
 /// owner's thread. One request at a time.
 class DetectIsolate
 {
@@ -20,8 +20,8 @@ public:
     void stop() { m_worker.stop(); }
 
     /// One request's work, as the worker does it: detect on the frame turned upright
-    /// (Android), crop it, detect on the crop. The kind-1 answer, with `error` set on failure;
-    /// it takes the request's frame along, for its picture to be made on demand.
+    /// (Android) and on its guide-frame crop. The kind-1 answer, with `error` set on failure;
+    /// it takes the request's frame along, for its pictures to be made on demand.
     static DetectionAnswer handle(IsolateData request);
 
 private:

@@ -23,7 +23,7 @@ std::vector<LivenessAnswer> FaceLivenessIsolate::handle(FaceLivenessIsolateData 
     for (size_t i = 0; i < request.detections.size(); ++i) {
         // The box is not used to cut the crop further: the whole crop is classified.
         FaceLiveness faceLiveness(TfliteInterpreter::fromAddress(request.interpreterAddress));
-        auto scores = faceLiveness.predict(request.image);
+        auto scores = faceLiveness.predict(request.image.image());
         // The crop is the request's own copy: the last answer takes it along.
         const bool last = i + 1 == request.detections.size();
         answers.push_back({std::move(scores), last ? std::move(request.image) : request.image});

@@ -477,6 +477,7 @@ namespace {
 // Where resizeNearest's picks in the frame turned by `quarter` lie in the frame itself. Output
 // pixel (X, Y) shows frame pixel (columnPick[X], rowPick[Y]) upright or upside down, and
 // (rowPick[Y], columnPick[X]) turned sideways: then an output row runs down a frame column.
+// `region` is the part of the turned frame that is resized, the whole of it or a crop.
 struct SamplePicks
 {
     bool sideways = false;
@@ -484,22 +485,23 @@ struct SamplePicks
     std::vector<int> rowPick;
 };
 
-SamplePicks samplePicks(int quarter, int frameW, int frameH, int width, int height)
+SamplePicks samplePicks(int quarter, int frameW, int frameH, ImageUtils::CropRect region, int width,
+                        int height)
 {
     SamplePicks picks;
     picks.sideways = quarter % 2 == 1;
-    const int turnedW = picks.sideways ? frameH : frameW;
-    const int turnedH = picks.sideways ? frameW : frameH;
     // Turned (X, Y) shows frame (Y, h-1-X) after one quarter, (w-1-X, h-1-Y) after two and
     // (w-1-Y, X) after three.
     for (int x = 0; x < width; ++x) {
-        const int turnedX = static_cast<int>(static_cast<int64_t>(x) * turnedW / width);
+        const int turnedX =
+            region.x + static_cast<int>(static_cast<int64_t>(x) * region.width / width);
         picks.columnPick.push_back(quarter == 1   ? frameH - 1 - turnedX
                                    : quarter == 2 ? frameW - 1 - turnedX
                                                   : turnedX);
     }
     for (int y = 0; y < height; ++y) {
-        const int turnedY = static_cast<int>(static_cast<int64_t>(y) * turnedH / height);
+        const int turnedY =
+            region.y + static_cast<int>(static_cast<int64_t>(y) * region.height / height);
         picks.rowPick.push_back(quarter == 2   ? frameH - 1 - turnedY
                                 : quarter == 3 ? frameW - 1 - turnedY
                                                : turnedY);
@@ -507,105 +509,80 @@ SamplePicks samplePicks(int quarter, int frameW, int frameH, int width, int heig
     return picks;
 }
 
-// Plane offsets of the picked pixels. A plane offset is a share of the frame column plus a share
-// of the frame row, so each output row adds its own share to those of the output columns,
-// worked out once per picture.
-struct SampleOffsets
+// Converts the frame rows the picks use, each only across the columns they span, with the same
+// row kernels as a whole conversion, and picks the output pixels out of the converted span.
+// Picking pixel by pixel from the planes would cost an index and a load per plane and pixel;
+// the row kernels convert a span for less than that, and only one frame row in two or three
+// is picked from at all. Turned sideways, an output row runs down a frame column: each picked
+// frame row then fills an output column, gathered into a block that is turned once at the end.
+// `makeRows(count)` gives the frame's row converter for spans of `count` pixels.
+template <typename MakeRows>
+void sampleRows(MakeRows makeRows, const SamplePicks &picks, const ImageUtils::SampledRow &emit)
 {
-    std::vector<size_t> column; // per output column
-    std::vector<size_t> row;    // per output row
-};
-
-// `offset(x, y)` is the plane offset of frame pixel (x, y); offset(0, 0) must be 0.
-template <typename Offset> SampleOffsets sampleOffsets(const SamplePicks &picks, Offset offset)
-{
-    SampleOffsets at;
-    for (const int pick : picks.columnPick)
-        at.column.push_back(picks.sideways ? offset(0, pick) : offset(pick, 0));
-    for (const int pick : picks.rowPick)
-        at.row.push_back(picks.sideways ? offset(pick, 0) : offset(0, pick));
-    return at;
-}
-
-// Output rows are gathered a block at a time. Turned sideways, an output row runs down a frame
-// column and reads each pixel from another frame row, most of them on another memory page; the
-// rows of a block read neighbouring bytes of each frame row one after the other instead, so the
-// pages are walked once per block rather than once per row.
-constexpr size_t kSampleBlockRows = 16;
-
-// Calls `gather(r, y, x)` for the output pixels (x, y) of rows `first` to `first + rows`, where
-// `r` is the row's place in the block, in the order that reads the frame row by row.
-template <typename Gather>
-void gatherBlock(const SamplePicks &picks, size_t first, size_t rows, Gather gather)
-{
-    const size_t width = picks.columnPick.size();
-    if (picks.sideways) {
-        for (size_t x = 0; x < width; ++x)
-            for (size_t r = 0; r < rows; ++r)
-                gather(r, first + r, x);
+    // In the frame, a picked row is an output column when turned sideways.
+    const std::vector<int> &frameRows = picks.sideways ? picks.columnPick : picks.rowPick;
+    const std::vector<int> &frameColumns = picks.sideways ? picks.rowPick : picks.columnPick;
+    const auto [lowest, highest] = std::minmax_element(frameColumns.begin(), frameColumns.end());
+    const int first = *lowest;
+    const int span = *highest - first + 1;
+    auto rows = makeRows(span);
+    PixelBuffer line(static_cast<size_t>(span));
+    int converted = -1; // the frame row in `line`: enlarging picks the same row again
+    const auto convertRow = [&](int frameRow) {
+        if (frameRow != converted)
+            rows.convert(frameRow, 1, first, span, line.data(), static_cast<size_t>(span));
+        converted = frameRow;
+    };
+    const size_t along = frameColumns.size();
+    if (!picks.sideways) {
+        PixelBuffer out(along);
+        for (size_t y = 0; y < frameRows.size(); ++y) {
+            convertRow(frameRows[y]);
+            for (size_t x = 0; x < along; ++x)
+                out[x] = line[frameColumns[x] - first];
+            emit(static_cast<int>(y), out);
+        }
         return;
     }
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t x = 0; x < width; ++x)
-            gather(r, first + r, x);
+    // Block row X holds output column X bottom to top, so that three quarter turns put it
+    // upright: turned (X, Y) shows block (H-1-Y, X).
+    const size_t width = frameRows.size();
+    PixelBuffer block(width * along);
+    for (size_t x = 0; x < width; ++x) {
+        convertRow(frameRows[x]);
+        uint32_t *column = block.data() + x * along;
+        for (size_t y = 0; y < along; ++y)
+            column[along - 1 - y] = line[frameColumns[y] - first];
+    }
+    PixelBuffer upright(width * along);
+    kernels::turnQuarter(block.data(), along, static_cast<int>(along), static_cast<int>(width), 3,
+                         upright.data(), width);
+    for (size_t y = 0; y < along; ++y)
+        emit(static_cast<int>(y), std::span(upright).subspan(y * width, width));
 }
 
-void sampleYuv(const YuvPlanes &f, const SamplePicks &picks, const ImageUtils::SampledRow &emit)
+// The rows of `resizeNearest(region(rotateClockwise(convert(image), degrees)), width, height)`,
+// where `region` picks the part of the turned frame to resize, given the turned frame's size;
+// it may leave nothing, which hands no row over and is no failure.
+template <typename Region>
+std::string sampleTurnedRegion(const CameraImage &image, int degrees, int width, int height,
+                               const ImageUtils::SampledRow &row, RgbaImage::Size *sampled,
+                               Region region)
 {
-    const SampleOffsets luma = sampleOffsets(picks, [&f](int x, int y) {
-        return static_cast<size_t>(y) * f.lumaStride + static_cast<size_t>(x);
+    if (degrees % 90 != 0)
+        return rotationError(degrees);
+    const int quarter = quarterTurns(degrees);
+    return withFrameRows(image, image.format, [&](int frameW, int frameH, auto makeRows) {
+        const bool sideways = quarter % 2 == 1;
+        const ImageUtils::CropRect r =
+            region(sideways ? frameH : frameW, sideways ? frameW : frameH);
+        if (sampled)
+            *sampled = {r.width, r.height};
+        if (width <= 0 || height <= 0 || r.width <= 0 || r.height <= 0)
+            return std::string();
+        sampleRows(makeRows, samplePicks(quarter, frameW, frameH, r, width, height), row);
+        return std::string();
     });
-    const SampleOffsets chroma = sampleOffsets(picks, [&f](int x, int y) {
-        return static_cast<size_t>(y / 2) * f.chromaStride +
-               static_cast<size_t>(x / 2) * f.pixelStride;
-    });
-    // The picked samples are gathered first, so that the colour formula runs over whole rows,
-    // as the row kernels do, instead of pixel by pixel.
-    const size_t width = luma.column.size();
-    const size_t height = luma.row.size();
-    const size_t block = kSampleBlockRows * width;
-    std::vector<uint8_t> samples(block * 3);
-    uint8_t *ys = samples.data();
-    uint8_t *us = ys + block;
-    uint8_t *vs = us + block;
-    std::vector<int16_t> offsets(width * 3);
-    const kernels::ChromaRow chromaRow{offsets.data(), offsets.data() + width,
-                                       offsets.data() + 2 * width};
-    PixelBuffer row(width);
-    for (size_t first = 0; first < height; first += kSampleBlockRows) {
-        const size_t rows = std::min(kSampleBlockRows, height - first);
-        gatherBlock(picks, first, rows, [&](size_t r, size_t y, size_t x) {
-            const size_t at = r * width + x;
-            const size_t c = chroma.row[y] + chroma.column[x];
-            ys[at] = f.luma[luma.row[y] + luma.column[x]];
-            us[at] = f.u[c];
-            vs[at] = f.v[c];
-        });
-        for (size_t r = 0; r < rows; ++r) {
-            const size_t at = r * width;
-            kernels::chromaOffsets(us + at, vs + at, static_cast<int>(width), chromaRow);
-            kernels::convertLumaRow(ys + at, chromaRow, static_cast<int>(width), row.data());
-            emit(static_cast<int>(first + r), row);
-        }
-    }
-}
-
-void sampleBgra(const BgraPlane &p, const SamplePicks &picks, const ImageUtils::SampledRow &emit)
-{
-    const SampleOffsets at = sampleOffsets(picks, [&p](int x, int y) {
-        return static_cast<size_t>(y) * p.stride + 4 * static_cast<size_t>(x);
-    });
-    const size_t width = at.column.size();
-    const size_t height = at.row.size();
-    PixelBuffer block(kSampleBlockRows * width);
-    for (size_t first = 0; first < height; first += kSampleBlockRows) {
-        const size_t rows = std::min(kSampleBlockRows, height - first);
-        gatherBlock(picks, first, rows, [&](size_t r, size_t y, size_t x) {
-            kernels::bgraRowToRgba(p.bytes + at.row[y] + at.column[x], 1, &block[r * width + x]);
-        });
-        for (size_t r = 0; r < rows; ++r)
-            emit(static_cast<int>(first + r), std::span(block).subspan(r * width, width));
-    }
 }
 
 } // namespace
@@ -614,34 +591,21 @@ std::string ImageUtils::convertTurnedSampledRows(const CameraImage &image, int d
                                                  int height, const SampledRow &row,
                                                  RgbaImage::Size *turned)
 {
-    if (degrees % 90 != 0)
-        return rotationError(degrees);
-    const int quarter = quarterTurns(degrees);
-    const auto sample = [&](int frameW, int frameH) {
-        const bool sideways = quarter % 2 == 1;
-        if (turned)
-            *turned = {sideways ? frameH : frameW, sideways ? frameW : frameH};
-        return width > 0 && height > 0 ? samplePicks(quarter, frameW, frameH, width, height)
-                                       : SamplePicks{};
-    };
-    switch (image.format) {
-    case ImageFormatGroup::yuv420: {
-        YuvPlanes planes;
-        if (std::string error = checkYuv(image, planes); !error.empty())
-            return error;
-        sampleYuv(planes, sample(planes.width, planes.height), row);
-        return {};
-    }
-    case ImageFormatGroup::bgra8888: {
-        BgraPlane plane;
-        if (std::string error = checkBgra(image, plane); !error.empty())
-            return error;
-        sampleBgra(plane, sample(plane.width, plane.height), row);
-        return {};
-    }
-    default:
-        return "unsupported camera image format";
-    }
+    return sampleTurnedRegion(image, degrees, width, height, row, turned,
+                              [](int turnedW, int turnedH) {
+                                  return CropRect{0, 0, turnedW, turnedH};
+                              });
+}
+
+std::string ImageUtils::convertTurnedCropSampledRows(const CameraImage &image, int degrees,
+                                                     const SdkConfig &config, int width, int height,
+                                                     const SampledRow &row, RgbaImage::Size *crop)
+{
+    // The crop is placed and clamped in the turned picture, exactly as cropImage does on it.
+    return sampleTurnedRegion(
+        image, degrees, width, height, row, crop, [&config](int turnedW, int turnedH) {
+            return clampRect(cropRect(turnedW, turnedH, config), turnedW, turnedH);
+        });
 }
 
 std::string ImageUtils::rotateClockwiseInto(const RgbaImage &image, int degrees, RgbaImage &out)

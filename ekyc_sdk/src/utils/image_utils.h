@@ -63,12 +63,21 @@ public:
     using SampledRow = std::function<void(int y, std::span<const uint32_t> pixels)>;
     /// Hands the rows of `resizeNearest(rotateClockwise(convertCameraImage(image), degrees),
     /// width, height)` to `row`, top to bottom, without making the picture: only the frame
-    /// pixels the resize picks are converted. `turned`, when given, receives the size of the
-    /// turned frame the rows were sampled from. No row is handed over on failure.
+    /// rows the resize picks from are converted, each across the columns it picks from. `turned`,
+    /// when given, receives the size of the turned frame the rows were sampled from. No row is
+    /// handed over on failure.
     [[nodiscard]] static std::string convertTurnedSampledRows(const CameraImage &image, int degrees,
                                                               int width, int height,
                                                               const SampledRow &row,
                                                               RgbaImage::Size *turned = nullptr);
+    /// The same for the guide-frame crop: the rows of `resizeNearest(cropImage(rotateClockwise(
+    /// convertCameraImage(image), degrees), config), width, height)`, only the frame rows the
+    /// resize picks from converted. `crop` receives the crop's size; a guide frame wholly outside
+    /// the picture leaves it empty and hands no row over, which is not a failure.
+    [[nodiscard]] static std::string
+    convertTurnedCropSampledRows(const CameraImage &image, int degrees, const SdkConfig &config,
+                                 int width, int height, const SampledRow &row,
+                                 RgbaImage::Size *crop = nullptr);
 
     struct CropRect
     {

@@ -26,7 +26,7 @@ struct DetectionAnswer
     std::vector<Detection> detections;      // in the whole frame
     ConvertedFrame image;                   // the converted (on Android rotated) frame
     std::vector<Detection> faceInCenterBox; // in the guide-frame crop
-    RgbaImage boxImage;                     // the crop
+    ConvertedFrame boxImage;                // the crop
     /// Why the frame could not be examined (unconvertible frame, no usable model); empty when
     /// the lists above are the result. The owner needs the answer either way to accept frames
     /// again.
@@ -38,7 +38,7 @@ struct LivenessAnswer
 {
     static constexpr int kind = 2;
     std::optional<std::vector<float>> scores;
-    RgbaImage boxImage;
+    ConvertedFrame boxImage;
 };
 
 using IsolateAnswer = std::variant<DetectionAnswer, LivenessAnswer>;
@@ -59,7 +59,7 @@ struct IsolateData
 /// A liveness request.
 struct FaceLivenessIsolateData
 {
-    RgbaImage image;
+    ConvertedFrame image; // the crop, made by the liveness worker
     uint64_t interpreterAddress = 0;
     AnswerPort responsePort;
     std::vector<Detection> detections;

@@ -55,30 +55,6 @@ void expandChromaRow(const uint8_t *u, const uint8_t *v, int pixelStride, int wi
         expandChroma<0>(u, v, pixelStride, width, row.red, row.green, row.blue);
 }
 
-// The offsets in the 16-bit steps that yuv_kernels_avx2.cpp derives (the same integers as the
-// 32-bit formulas): with every intermediate below 65536, the loop vectorises in 16-bit lanes,
-// which the 32-bit multiplies of the green offset do not allow on SSE2.
-void chromaOffsets(const uint8_t *__restrict u, const uint8_t *__restrict v, int width,
-                   ChromaRow row)
-{
-    int16_t *__restrict red = row.red;
-    int16_t *__restrict green = row.green;
-    int16_t *__restrict blue = row.blue;
-    for (int x = 0; x < width; ++x) {
-        const uint16_t cu = u[x];
-        const uint16_t cv = v[x];
-        const auto redSteps = static_cast<uint16_t>(static_cast<uint16_t>(103 * cv + 128) >> 8);
-        red[x] = static_cast<int16_t>(cv + redSteps - 179);
-        const auto blueSteps =
-            static_cast<uint16_t>(static_cast<uint16_t>(197 * cu + (cu >> 1) + 128) >> 8);
-        blue[x] = static_cast<int16_t>(cu + blueSteps - 227);
-        const auto lowBits = static_cast<uint16_t>(
-            static_cast<uint16_t>(117 * cu + 105 * cv + 255 + ((cu + 3) >> 2)) >> 8);
-        const auto highSum = static_cast<uint16_t>(45 * cu + 91 * cv + 63 + lowBits);
-        green[x] = static_cast<int16_t>(135 - (highSum >> 7));
-    }
-}
-
 void convertLumaRow(const uint8_t *__restrict y, const ChromaRow &row, int width,
                     uint32_t *__restrict out)
 {

@@ -48,10 +48,6 @@ struct ChromaRow
 /// Fills `row` for `width` output pixels from chroma samples `pixelStride` bytes apart.
 void expandChromaRow(const uint8_t *u, const uint8_t *v, int pixelStride, int width, ChromaRow row);
 
-/// Fills `row` for `width` output pixels that each have a chroma sample of their own: `u[x]`,
-/// `v[x]`.
-void chromaOffsets(const uint8_t *u, const uint8_t *v, int width, ChromaRow row);
-
 /// Converts one luma row using the expanded chroma offsets.
 void convertLumaRow(const uint8_t *y, const ChromaRow &row, int width, uint32_t *out);
 

@@ -176,7 +176,7 @@ TEST_P(SceneVerdicts, FaceScenesGiveTheirVerdictsOnTheLivenessScreen)
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
                                       Qt::QueuedConnection);
         },
-        [&seen](const std::vector<ekyc_sdk::Detection> &, const ekyc_sdk::RgbaImage &, bool,
+        [&seen](const std::vector<ekyc_sdk::Detection> &, const ekyc_sdk::ConvertedFrame &, bool,
                 const std::string &name, const std::string &, double headTurn) {
             seen = FaceVerdict{name, {}, headTurn};
         },

@@ -60,7 +60,7 @@ struct Checks
         deps.clock = clock.clock();
         validation = std::make_unique<FaceValidation>(
             config, queue.executor(),
-            [this](const std::vector<ekyc_sdk::Detection> &inBox, const ekyc_sdk::RgbaImage &,
+            [this](const std::vector<ekyc_sdk::Detection> &inBox, const ekyc_sdk::ConvertedFrame &,
                    bool valid, const std::string &name, const std::string &message,
                    double headTurn) {
                 detections.push_back({inBox.size(), valid, name, message, headTurn});
@@ -161,14 +161,15 @@ TEST(FaceWorkers, LivenessRequestWithoutDetectionsIsAnsweredWithoutScores)
         queue.executor()([&answers, shared] { answers.push_back(*shared); });
     };
     // No interpreter address: the request must not need one to be answered.
-    ASSERT_TRUE(isolate.send({face_test::solid(4, 4, 9, 9, 9), 0, port, {}}));
+    ASSERT_TRUE(
+        isolate.send({ekyc_sdk::ConvertedFrame(face_test::solid(4, 4, 9, 9, 9)), 0, port, {}}));
     ASSERT_TRUE(queue.runOne());
     ASSERT_EQ(answers.size(), 1u);
     const auto *liveness = std::get_if<ekyc_sdk::LivenessAnswer>(&answers[0]);
     ASSERT_NE(liveness, nullptr);
     EXPECT_EQ(ekyc_sdk::LivenessAnswer::kind, 2);
     EXPECT_FALSE(liveness->scores.has_value());
-    EXPECT_EQ(liveness->boxImage.width, 4);
+    EXPECT_EQ(liveness->boxImage.image().width, 4);
 }
 
 // The worker finds faces without converting the whole frame. Its detections, its crop and the
@@ -215,7 +216,7 @@ TEST(FaceWorkers, DetectionAnswerMatchesConvertingTurningAndCroppingTheFrame)
         const ekyc_sdk::DetectionAnswer answer = ekyc_sdk::DetectIsolate::handle(request);
         ASSERT_EQ(answer.error, "");
         EXPECT_EQ(answer.detections, *whole);
-        EXPECT_EQ(answer.boxImage, crop);
+        EXPECT_EQ(answer.boxImage.image(), crop);
         EXPECT_EQ(answer.faceInCenterBox, *inCrop);
         EXPECT_EQ(answer.image.image(), upright);
     }
@@ -388,7 +389,7 @@ TEST_F(FaceValidationFlow, ACallbackThatThrowsDoesNotWedgeTheChecks)
     deps.clock = clock.clock();
     FaceValidation validation(
         config(512, 512, {0, 0, 512, 512}), queue.executor(),
-        [&](const std::vector<ekyc_sdk::Detection> &, const ekyc_sdk::RgbaImage &, bool,
+        [&](const std::vector<ekyc_sdk::Detection> &, const ekyc_sdk::ConvertedFrame &, bool,
             const std::string &, const std::string &, double) {
             ++calls;
             throw std::runtime_error("screen gone");

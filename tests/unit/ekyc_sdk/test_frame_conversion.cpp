@@ -9,20 +9,31 @@ using ekyc_sdk::ImageUtils;
 
 namespace {
 
-// The rows handed over, in order, gathered into a picture of `width` x `height`.
+// A row sink that gathers the rows handed over, in order, into a picture `width` wide.
+ImageUtils::SampledRow gatherInto(ekyc_sdk::RgbaImage &out, int width)
+{
+    return [&out, width](int y, std::span<const uint32_t> pixels) {
+        EXPECT_EQ(y, out.height) << "rows come top to bottom";
+        EXPECT_EQ(pixels.size(), size_t(width));
+        out.pixels.insert(out.pixels.end(), pixels.begin(), pixels.end());
+        out.width = width;
+        ++out.height;
+    };
+}
+
 std::string sampleRows(const CameraImage &frame, int degrees, int width, int height,
                        ekyc_sdk::RgbaImage &out, ekyc_sdk::RgbaImage::Size *turned = nullptr)
 {
-    return ImageUtils::convertTurnedSampledRows(
-        frame, degrees, width, height,
-        [&](int y, std::span<const uint32_t> pixels) {
-            EXPECT_EQ(y, out.height) << "rows come top to bottom";
-            EXPECT_EQ(pixels.size(), size_t(width));
-            out.pixels.insert(out.pixels.end(), pixels.begin(), pixels.end());
-            out.width = width;
-            ++out.height;
-        },
-        turned);
+    return ImageUtils::convertTurnedSampledRows(frame, degrees, width, height,
+                                                gatherInto(out, width), turned);
+}
+
+std::string sampleCropRows(const CameraImage &frame, int degrees, const ekyc_sdk::SdkConfig &mask,
+                           int width, int height, ekyc_sdk::RgbaImage &out,
+                           ekyc_sdk::RgbaImage::Size *crop = nullptr)
+{
+    return ImageUtils::convertTurnedCropSampledRows(frame, degrees, mask, width, height,
+                                                    gatherInto(out, width), crop);
 }
 
 } // namespace
@@ -272,7 +283,20 @@ TEST(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCroppi
             for (size_t m = 0; m < std::size(masks); ++m) {
                 ekyc_sdk::RgbaImage crop(3, 3);
                 ASSERT_EQ(ImageUtils::convertTurnedCropInto(f.frame, degrees, masks[m], crop), "");
-                EXPECT_EQ(crop, ImageUtils::cropImage(turned, masks[m])) << "mask " << m;
+                const ekyc_sdk::RgbaImage expected = ImageUtils::cropImage(turned, masks[m]);
+                EXPECT_EQ(crop, expected) << "mask " << m;
+                // The crop sampled straight from the frame, as the detector's input takes it.
+                for (const auto &[w, h] : {std::pair{16, 16}, {7, 3}, {256, 256}}) {
+                    ekyc_sdk::RgbaImage sampled;
+                    ekyc_sdk::RgbaImage::Size size{-1, -1};
+                    ASSERT_EQ(sampleCropRows(f.frame, degrees, masks[m], w, h, sampled, &size), "");
+                    EXPECT_EQ(size, (ekyc_sdk::RgbaImage::Size{expected.width, expected.height}))
+                        << "mask " << m;
+                    EXPECT_EQ(sampled, expected.isEmpty()
+                                           ? ekyc_sdk::RgbaImage()
+                                           : ImageUtils::resizeNearest(expected, w, h))
+                        << "mask " << m << ", " << w << " x " << h;
+                }
             }
             // Sampled smaller and larger than the frame, as the face detector's input is.
             for (const auto &[w, h] : {std::pair{16, 16}, {7, 3}, {256, 256}}) {
@@ -294,5 +318,7 @@ TEST(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCroppi
     ekyc_sdk::RgbaImage noRows;
     EXPECT_NE(sampleRows(frames[0].frame, 45, 4, 4, noRows), "");
     EXPECT_NE(sampleRows(noPlanes, 90, 4, 4, noRows), "");
+    EXPECT_NE(sampleCropRows(frames[0].frame, 45, masks[0], 4, 4, noRows), "");
+    EXPECT_NE(sampleCropRows(noPlanes, 90, masks[0], 4, 4, noRows), "");
     EXPECT_TRUE(noRows.pixels.empty()) << "a failed sampling hands over no row";
 }
