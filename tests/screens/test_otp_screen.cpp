@@ -182,7 +182,15 @@ TEST_F(OtpScreen, BoxesMoveTheFocusAndCollectTheCode)
     ASSERT_TRUE(h.waitUntil([&] { return otp().wrongOtpCount() == 1 && !otp().isLoading(); }));
     EXPECT_EQ(boxTexts(), QStringList(6, QString()));
     EXPECT_EQ(focusedBox(), 1);
-    ASSERT_EQ(h.server.requests.size(), 1);
+    // Should a second request ever arrive here (it did once, in a loaded sanitized run), the
+    // failure says what each one was.
+    ASSERT_EQ(h.server.requests.size(), 1) << [&] {
+        std::string seen;
+        for (const auto &request : h.server.requests)
+            seen +=
+                (request.method + ' ' + request.target + ' ' + request.body + '\n').toStdString();
+        return seen;
+    }();
     EXPECT_TRUE(h.server.requests[0].body.contains(R"("otp":"654321")"));
 
     // The right code replaces the OTP screen with step two, once the refusal's toast is gone.
