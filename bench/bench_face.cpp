@@ -57,8 +57,9 @@ static void BM_DetectorInvoke(benchmark::State &state)
 BENCHMARK(BM_DetectorInvoke)->Unit(benchmark::kMicrosecond);
 
 // What the detection worker does with one accepted 1280 x 720 Android frame: detect on the
-// whole frame turned upright, crop, detect on the crop (each run: sample, normalise, invoke,
-// decode, suppress). Compare with two BM_DetectorInvoke.
+// whole frame turned upright and on its guide-frame crop (each run: sample, normalise, invoke,
+// decode, suppress; the crop's picture is left to whoever reads it). Compare with two
+// BM_DetectorInvoke.
 static void BM_DetectionWorkerFrame(benchmark::State &state)
 {
     ekyc_sdk::setSdkEnvironment({ekyc_sdk::TargetPlatform::android, "."});
