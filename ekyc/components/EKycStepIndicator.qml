@@ -93,6 +93,9 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: 44
             height: 44
+            // Inert, and drawn faded, while a request that commits something runs here.
+            enabled: !Navigator.leavingHeld
+            opacity: enabled ? 1 : 0.4
 
             // Drawn like ic_back.svg (two strokes 2.2 wide with round ends, from (15.5, 4.5) to
             // (8, 12) and on to (15.5, 19.5) in 24 x 24) rather than read from it: this arrow is on
@@ -135,7 +138,7 @@ Column {
 
             Accessible.role: Accessible.Button
             Accessible.name: "Quay lại"
-            Accessible.onPressAction: indicator.backPressed()
+            Accessible.onPressAction: if (back.enabled) indicator.backPressed()
         }
     }
 }

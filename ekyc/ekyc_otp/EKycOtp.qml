@@ -153,9 +153,16 @@ Page {
                     objectName: "otpBack"
                     width: (parent.width - parent.spacing) / 2
                     title: "Quay lại"
+                    // Inert, and drawn faded, while the final code is checked: an accepted one
+                    // opens the account, and its answer must reach this screen.
+                    enabled: !Navigator.leavingHeld
+                    opacity: enabled ? 1 : 0.4
                     onPressed: {
+                        if (Navigator.leavingHeld)
+                            return
                         EKycOTPNotifier.clearData()
-                        Navigator.pop()
+                        // The OTP page, not a toast that may be open above it.
+                        Navigator.popPage()
                     }
                 }
 

@@ -8,7 +8,6 @@
 #include "ekyc/helpers/toast_helper.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/dialog_service.h"
-#include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
 
@@ -57,9 +56,9 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
         m_services.toasts.showError(QString::fromUtf8(lengthError));
         co_return;
     }
-    QPointer<EKycOTPNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
-    setIsLoading(true);
+    if (isLoading())
+        co_return;
+    RunningRequest request = m_requests.start(Confirm);
 
     std::optional<StepOneConfirmOTPResponseModel> result;
     bool untoldFailure = false;
@@ -75,16 +74,15 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
         Log(QStringLiteral("OTP confirmation failed"));
         untoldFailure = true;
     }
-    if (!self)
+    if (request.orphaned())
         co_return;
-    if (screen.left()) {
+    if (!request.current()) {
         // Leading on (or closing "the OTP screen") would act on the screen below.
         Log(QStringLiteral("OTP confirmation answered after leaving the OTP screen; ignored"));
-        setIsLoading(false);
         co_return;
     }
     if (!result) {
-        setIsLoading(false);
+        request.finish();
         if (untoldFailure)
             m_services.toasts.showError(QString::fromUtf8(genericError));
         co_return;
@@ -112,9 +110,11 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
             }
         }
     } else {
+        // Ended first: past the limit this closes the OTP screen.
+        request.finish();
         increaseWrongOtpCount();
     }
-    setIsLoading(false);
+    request.finish();
 
     // Asked once the button is idle again, as the step-one questions are.
     if (followUp == FollowUp::ExistingAccount)

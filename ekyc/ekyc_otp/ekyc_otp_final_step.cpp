@@ -8,7 +8,6 @@
 #include "ekyc/helpers/log.h"
 #include "ekyc/helpers/toast_helper.h"
 #include "ekyc/platform/navigator.h"
-#include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/step_four/json_variant.h"
 #include "ekyc/step_one/ekyc_step_one_notifier.h"
@@ -29,9 +28,9 @@ QVariantMap successArguments(const FinishResponseModel &result)
             {QStringLiteral("resultText"), result.toJsonString()}};
 }
 
-QCoro::Task<> requestNewFinalCode(const Services &services, QPointer<EKycStepOneNotifier> stepOne)
+QCoro::Task<> requestNewFinalCode(const Services &services, QPointer<EKycStepOneNotifier> stepOne,
+                                  RunningRequest request)
 {
-    const ScreenGuard screen(services.navigator);
     std::optional<StepOneResponseModel> result;
     try {
         result = co_await StepFourApi(services).registerOTPFinalStep();
@@ -41,9 +40,9 @@ QCoro::Task<> requestNewFinalCode(const Services &services, QPointer<EKycStepOne
     } catch (...) {
         Log(QStringLiteral("final OTP: resending the code failed"));
     }
-    if (!stepOne || !result)
+    if (!stepOne || request.orphaned() || !result)
         co_return;
-    if (screen.left()) {
+    if (!request.current()) {
         Log(QStringLiteral("final OTP resend answered after leaving the OTP screen; ignored"));
         co_return;
     }
@@ -64,9 +63,11 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTPTask()
         emit changed();
         co_return;
     }
-    QPointer<EKycOTPNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
-    setIsLoading(true);
+    if (isLoading())
+        co_return;
+    // A success opens the account on the server: the customer stays on this screen until the
+    // answer is in, so he always reaches the success screen and the host its result.
+    RunningRequest request = m_requests.start(Confirm, OnLeaving::HoldScreen);
 
     std::optional<FinishResponseModel> result;
     bool untoldFailure = false;
@@ -80,27 +81,26 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTPTask()
         Log(QStringLiteral("final OTP confirmation failed"));
         untoldFailure = true;
     }
-    if (!self)
+    if (request.orphaned())
         co_return;
-    if (screen.left()) {
-        Log(QStringLiteral("final OTP confirmation answered after leaving the OTP screen; "
-                           "ignored"));
-        setIsLoading(false);
+    if (result && result->status == u"SUCCESS") {
+        m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_CONFIRM_OTP"));
+        m_services.navigator.pushScreen(QStringLiteral("EKycSuccess"), successArguments(*result));
         co_return;
     }
+    if (!request.current()) {
+        Log(QStringLiteral("final OTP confirmation answered after leaving the OTP screen; "
+                           "ignored"));
+        co_return;
+    }
+    // Ended first: past the limit a refusal closes the OTP screen.
+    request.finish();
     if (result) {
         // A refused code stays in the boxes for the customer to correct.
-        if (result->status == u"SUCCESS") {
-            m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_CONFIRM_OTP"));
-            m_services.navigator.pushScreen(QStringLiteral("EKycSuccess"),
-                                            successArguments(*result));
-        } else {
-            increaseWrongOtpCount();
-        }
+        increaseWrongOtpCount();
     } else if (untoldFailure) {
         m_services.toasts.showError(ApiHelper::genericError.toString());
     }
-    setIsLoading(false);
 }
 
 void EKycStepOneNotifier::resendOtpStepFour(QObject *otpState)
@@ -111,10 +111,11 @@ void EKycStepOneNotifier::resendOtpStepFour(QObject *otpState)
         return;
     }
     if (!otp->increaseResendOtpCount()) {
-        m_services.navigator.pop();
+        // The page under the limit toast that was just raised.
+        m_services.navigator.popPage();
         return;
     }
-    requestNewFinalCode(m_services, this);
+    requestNewFinalCode(m_services, this, m_requests.start(ResendCode));
 }
 
 } // namespace ekyc

@@ -16,8 +16,10 @@ namespace ekyc {
 EKycOTPNotifier::EKycOTPNotifier(const Services &services, StateRegistry &registry, QObject *parent)
     : QObject(parent)
     , m_services(services)
+    , m_requests(services.navigator, {Confirm})
     , m_stepOne(registry.get<EKycStepOneNotifier>())
 {
+    connect(&m_requests, &RequestTracker::changed, this, &EKycOTPNotifier::changed);
     // The screen shows the step-one holder's phone number through this holder, so a new
     // registration result must reach it too.
     connect(&m_stepOne, &EKycStepOneNotifier::changed, this, &EKycOTPNotifier::changed);
@@ -79,14 +81,7 @@ void EKycOTPNotifier::clearData()
 {
     m_wrongOtpCount = 0;
     m_resendOtpCount = 0;
-    m_isLoading = false;
     clearOtp();
-}
-
-void EKycOTPNotifier::setIsLoading(bool flag)
-{
-    m_isLoading = flag;
-    emit changed();
 }
 
 bool EKycOTPNotifier::increaseResendOtpCount()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ekyc/ekyc_otp/ekyc_otp_countdown.h"
+#include "ekyc/platform/request_tracker.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -20,7 +21,7 @@ class EKycOTPNotifier : public QObject
     Q_OBJECT
     Q_PROPERTY(int wrongOtpCount READ wrongOtpCount NOTIFY changed)
     Q_PROPERTY(int resendOtpCount READ resendOtpCount NOTIFY changed)
-    Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString otp READ otp NOTIFY changed)
     Q_PROPERTY(QString firstDigit READ firstDigit NOTIFY changed)
     Q_PROPERTY(bool isOtpComplete READ isOtpComplete NOTIFY changed)
@@ -43,7 +44,8 @@ public:
 
     int wrongOtpCount() const { return m_wrongOtpCount; }
     int resendOtpCount() const { return m_resendOtpCount; }
-    bool isLoading() const { return m_isLoading; }
+    /// A confirmation is running (derived from the running requests).
+    bool isLoading() const { return m_requests.isRunning(Confirm); }
     const QString &otp() const { return m_otp; }
     const QString &firstDigit() const { return m_firstDigit; }
     bool isOtpComplete() const { return m_isOtpComplete; }
@@ -59,7 +61,6 @@ public:
     /// with the length error.
     Q_INVOKABLE void clearOtp();
     Q_INVOKABLE void clearData();
-    Q_INVOKABLE void setIsLoading(bool flag);
     /// Counts a resend request; false (after the limit toast) once the limit is passed.
     Q_INVOKABLE bool increaseResendOtpCount();
     /// Counts a refused code; past the limit the counter restarts and the OTP screen closes.
@@ -90,13 +91,18 @@ private:
     QCoro::Task<> showExistingAccount();
     QCoro::Task<> showServerMessage(QString message);
 
+    enum Request
+    {
+        Confirm
+    };
+
     const Services &m_services;
+    RequestTracker m_requests;
     EKycStepOneNotifier &m_stepOne;
     Clock *m_countdownClock = nullptr;
 
     int m_wrongOtpCount = 0;
     int m_resendOtpCount = 0;
-    bool m_isLoading = false;
     QString m_otp;
     QString m_firstDigit;
     bool m_isOtpComplete = false;

@@ -52,6 +52,32 @@ struct RouteAwaiter
 
 } // namespace
 
+PageHold::PageHold(Navigator &navigator, quint64 page)
+    : m_navigator(&navigator)
+    , m_page(page)
+{}
+
+PageHold::PageHold(PageHold &&other) noexcept
+    : m_navigator(std::exchange(other.m_navigator, nullptr))
+    , m_page(std::exchange(other.m_page, 0))
+{}
+
+PageHold &PageHold::operator=(PageHold &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_navigator = std::exchange(other.m_navigator, nullptr);
+        m_page = std::exchange(other.m_page, 0);
+    }
+    return *this;
+}
+
+void PageHold::release()
+{
+    if (Navigator *navigator = std::exchange(m_navigator, nullptr))
+        navigator->releaseHold(std::exchange(m_page, 0));
+}
+
 Navigator::~Navigator()
 {
     // Every waiter learns that its route ended without a result, as when it is popped; the
@@ -147,6 +173,7 @@ void Navigator::replace(QString screen, QVariantMap arguments)
         top->id = m_nextRouteId++;
         finish(replaced, QVariant());
         emit routeClosed(replacedId, QVariant());
+        routesChanged();
     } else {
         openRoute(page, false);
     }
@@ -171,6 +198,8 @@ void Navigator::pop(const QVariant &result)
         Log(QStringLiteral("Navigator: the first page cannot be popped"));
         return;
     }
+    if (refusesToClose(top.id, "pop"))
+        return;
     callStackView("pop", {QVariant(), transition()});
     closeRoute(top.id, result);
 }
@@ -186,6 +215,8 @@ void Navigator::popPage(const QVariant &result)
         Log(QStringLiteral("Navigator: the first page cannot be popped"));
         return;
     }
+    if (refusesToClose(top->id, "popPage"))
+        return;
     // StackView holds only pages, so its pop takes the top page whatever popups are open.
     callStackView("pop", {QVariant(), transition()});
     closeRoute(top->id, result);
@@ -193,6 +224,8 @@ void Navigator::popPage(const QVariant &result)
 
 void Navigator::popToFirst()
 {
+    if (refusesToClose(topPageId(), "popToFirst"))
+        return;
     while (!m_routes.empty() && m_routes.back().popup)
         pop();
     while (m_routes.size() > 1)
@@ -245,6 +278,7 @@ quint64 Navigator::openRoute(QObject *item, bool popup)
     const quint64 id = m_nextRouteId++;
     m_routes.push_back({id, item, popup, std::make_shared<RouteCompletion>()});
     emit depthChanged();
+    routesChanged();
     return id;
 }
 
@@ -257,6 +291,7 @@ void Navigator::closeRoute(quint64 routeId, const QVariant &result)
     const std::shared_ptr<RouteCompletion> completion = it->completion;
     m_routes.erase(it);
     emit depthChanged();
+    routesChanged();
     finish(completion, result);
     emit routeClosed(routeId, result);
 }
@@ -273,6 +308,50 @@ bool Navigator::isTopPage(const QObject *page) const
     const auto top =
         std::find_if(m_routes.rbegin(), m_routes.rend(), [](const Route &r) { return !r.popup; });
     return page && top != m_routes.rend() && top->item == page;
+}
+
+PageHold Navigator::holdTopPage()
+{
+    const quint64 page = topPageId();
+    if (page == 0)
+        return {};
+    m_heldPages.push_back(page);
+    routesChanged();
+    return PageHold(*this, page);
+}
+
+bool Navigator::leavingHeld() const
+{
+    const quint64 top = topPageId();
+    return top != 0 && std::find(m_heldPages.begin(), m_heldPages.end(), top) != m_heldPages.end();
+}
+
+void Navigator::releaseHold(quint64 page)
+{
+    const auto it = std::find(m_heldPages.begin(), m_heldPages.end(), page);
+    if (it == m_heldPages.end())
+        return;
+    m_heldPages.erase(it);
+    routesChanged();
+}
+
+bool Navigator::refusesToClose(quint64 page, const char *operation) const
+{
+    if (page == 0 || std::find(m_heldPages.begin(), m_heldPages.end(), page) == m_heldPages.end())
+        return false;
+    Log(QStringLiteral("Navigator: %1 ignored: the page is held while a request that commits "
+                       "runs")
+            .arg(QLatin1String(operation)));
+    return true;
+}
+
+void Navigator::routesChanged()
+{
+    const bool held = leavingHeld();
+    if (held == m_leavingHeld)
+        return;
+    m_leavingHeld = held;
+    emit leavingHeldChanged();
 }
 
 void Navigator::finish(const std::shared_ptr<RouteCompletion> &completion, const QVariant &result)
@@ -294,6 +373,13 @@ void Navigator::resume(const std::shared_ptr<RouteCompletion> &completion)
     m_closing.erase(it);
     if (completion->awaiting)
         std::exchange(completion->awaiting, {}).resume();
+}
+
+bool Navigator::topRouteIsHeldPage() const
+{
+    return !m_routes.empty() && !m_routes.back().popup &&
+           std::find(m_heldPages.begin(), m_heldPages.end(), m_routes.back().id) !=
+               m_heldPages.end();
 }
 
 void Navigator::closeTop(const QVariant &result)

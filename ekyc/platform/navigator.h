@@ -25,12 +25,34 @@ struct RouteCompletion
     std::coroutine_handle<> awaiting;
 };
 
+class Navigator;
+
+/// Keeps the customer on one page while it is held: a request whose success commits something on
+/// the server runs there. Released when destroyed; moving hands the hold on.
+class PageHold
+{
+public:
+    PageHold() = default;
+    PageHold(Navigator &navigator, quint64 page);
+    PageHold(PageHold &&other) noexcept;
+    PageHold &operator=(PageHold &&other) noexcept;
+    ~PageHold() { release(); }
+
+    void release();
+
+private:
+    QPointer<Navigator> m_navigator;
+    quint64 m_page = 0;
+};
+
 /// The module's one navigator over the root StackView. Pages and the popups above them (dialogs,
 /// sheets, toasts) form one route stack, so "pop" always closes whatever is on top.
 class Navigator : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    /// The top page is held (see `holdTopPage`): its back controls show disabled and do nothing.
+    Q_PROPERTY(bool leavingHeld READ leavingHeld NOTIFY leavingHeldChanged)
 public:
     using QObject::QObject;
     /// Resumes every coroutine still waiting for a route, with no result, so their frames end.
@@ -70,8 +92,15 @@ public:
     /// Whether `page` is the top page (popups above it aside).
     bool isTopPage(const QObject *page) const;
 
+    /// Keeps the top page open until the hold is released: closing it (pop, popPage, popToFirst)
+    /// does nothing meanwhile. Pushing above it and replacing it stay possible, so the request
+    /// that holds it can still lead on.
+    PageHold holdTopPage();
+    bool leavingHeld() const;
+
 signals:
     void depthChanged();
+    void leavingHeldChanged();
     void routeClosed(quint64 routeId, const QVariant &result);
 
 protected:
@@ -80,6 +109,8 @@ protected:
     QCoro::Task<QVariant> awaitRoute(quint64 routeId);
     /// Closes the top route's bookkeeping without touching any view (for navigators without one).
     void closeTop(const QVariant &result);
+    /// Whether the top route is a page that is held (popups are never held).
+    bool topRouteIsHeldPage() const;
 
 private:
     struct Route
@@ -93,6 +124,11 @@ private:
     /// Runs StackView's push or replace with the screen's file; returns the created page.
     QObject *createPage(const char *operation, const QString &screen, const QVariantMap &arguments);
     QObject *callStackView(const char *function, const QVariantList &arguments);
+    friend class PageHold;
+    void releaseHold(quint64 page);
+    /// Whether closing the page `page` must wait for its holds to end (logged when so).
+    bool refusesToClose(quint64 page, const char *operation) const;
+    void routesChanged();
     /// Hands a closed route its result and resumes its awaiter from the event loop.
     void finish(const std::shared_ptr<RouteCompletion> &completion, const QVariant &result);
     void resume(const std::shared_ptr<RouteCompletion> &completion);
@@ -107,6 +143,9 @@ private:
     std::vector<std::shared_ptr<RouteCompletion>> m_closing;
     quint64 m_nextRouteId = 1;
     bool m_animated = true;
+    /// One entry per hold; a page held twice stays held until both end.
+    std::vector<quint64> m_heldPages;
+    bool m_leavingHeld = false;
 };
 
 } // namespace ekyc

@@ -156,15 +156,14 @@ void EKycStepFourNotifier::loadLeadInfo41()
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41Task()
 {
-    QPointer<EKycStepFourNotifier> self(this);
     m_isLeadInfo41Loaded = false;
-    m_isLoadingLeadInfo41 = true;
-    emit changed();
+    // A newer load (the screen opened again, or its retry) supersedes this one.
+    RunningRequest request = m_requests.start(LeadInfo41, OnLeaving::KeepAnswer);
     bool loaded = false;
     bool untoldFailure = false;
     try {
         LeadInfoResponseModel41 lead = co_await StepFourApi(m_services).getLeadInfo41();
-        if (!self)
+        if (!request.current())
             co_return;
         m_selectedUsesIndex = usesIndex(lead.data.uses);
         m_usePermantAddressAsCurrentAddress = lead.data.isUseCurAddress;
@@ -175,7 +174,7 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41Task()
             m_fourPointOneRequestModel->uses = QString::fromLatin1(usesCodes[m_selectedUsesIndex]);
         m_leadInfoResponseModel41 = std::move(lead);
         co_await loadProvinces();
-        if (!self)
+        if (!request.current())
             co_return;
         loaded = true;
     } catch (const std::exception &error) {
@@ -185,14 +184,12 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41Task()
         logFailure("loading lead data 4.1", nullptr);
         untoldFailure = true;
     }
-    if (!self)
+    if (!request.current())
         co_return;
     if (untoldFailure)
         showFailure();
-    // The screen leaves its loading state either way.
+    // The screen leaves its loading state either way (the request's end notifies).
     m_isLeadInfo41Loaded = loaded;
-    m_isLoadingLeadInfo41 = false;
-    emit changed();
 }
 
 void EKycStepFourNotifier::loadLeadInfo42()
@@ -215,19 +212,18 @@ void EKycStepFourNotifier::applyLeadInfo42(const LeadInfoResponseModel &lead)
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42Task()
 {
-    QPointer<EKycStepFourNotifier> self(this);
     m_isLeadInfo42Loaded = false;
-    m_isLoadingLeadInfo42 = true;
+    RunningRequest request = m_requests.start(LeadInfo42, OnLeaving::KeepAnswer);
     setErrEmail();
     bool loaded = false;
     bool untoldFailure = false;
     try {
         const LeadInfoResponseModel lead = co_await StepFourApi(m_services).getLeadInfo42();
-        if (!self)
+        if (!request.current())
             co_return;
         applyLeadInfo42(lead);
         co_await loadProvinces();
-        if (!self)
+        if (!request.current())
             co_return;
         loaded = true;
     } catch (const std::exception &error) {
@@ -237,16 +233,14 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42Task()
         logFailure("loading lead data 4.2", nullptr);
         untoldFailure = true;
     }
-    if (!self)
+    if (!request.current())
         co_return;
     if (untoldFailure)
         showFailure();
-    m_isLoadingLeadInfo42 = false;
-    if (!loaded) {
-        // The screen leaves its loading state.
-        emit changed();
+    // The screen leaves its loading state either way (the request's end notifies).
+    request.finish();
+    if (!loaded)
         co_return;
-    }
     m_isLeadInfo42Loaded = true;
     getDAO();
     validateEmail();
@@ -268,20 +262,20 @@ void EKycStepFourNotifier::getListCards()
 
 QCoro::Task<> EKycStepFourNotifier::getListCardsTask()
 {
-    QPointer<EKycStepFourNotifier> self(this);
+    RunningRequest request = m_requests.start(Cards, OnLeaving::KeepAnswer);
     try {
         CardInfoResponseModel result = co_await StepFourApi(m_services).getListCards();
-        if (!self)
+        if (!request.current())
             co_return;
         setCards(std::move(result.data.lstCard));
     } catch (const std::exception &error) {
         logFailure("loading the cards", &error);
-        if (self && untold(error))
+        if (request.current() && untold(error))
             showFailure();
         co_return;
     } catch (...) {
         logFailure("loading the cards", nullptr);
-        if (self)
+        if (request.current())
             showFailure();
         co_return;
     }
@@ -301,8 +295,8 @@ void EKycStepFourNotifier::getDAO()
 
 QCoro::Task<> EKycStepFourNotifier::getDAOTask()
 {
-    QPointer<EKycStepFourNotifier> self(this);
-    const quint64 lookup = ++m_daoLookups;
+    // A later lookup for a newer code supersedes this one: its answer is the one to show.
+    RunningRequest request = m_requests.start(ReferralLookup, OnLeaving::KeepAnswer);
     m_daoError.clear();
     m_daoName.clear();
     emit changed();
@@ -311,10 +305,7 @@ QCoro::Task<> EKycStepFourNotifier::getDAOTask()
     if (code.size() >= 4 && code.size() <= 6) {
         try {
             const DAOResponseModel result = co_await StepFourApi(m_services).getDAO(code);
-            if (!self)
-                co_return;
-            if (lookup != m_daoLookups) {
-                // A later lookup for a newer code has started: its answer is the one to show.
+            if (!request.current()) {
                 Log(QStringLiteral("step four: referral lookup superseded; ignored"));
                 co_return;
             }
@@ -323,12 +314,12 @@ QCoro::Task<> EKycStepFourNotifier::getDAOTask()
                 m_daoError = daoNotFound;
         } catch (const std::exception &error) {
             logFailure("referral lookup", &error);
-            if (self && untold(error))
+            if (request.current() && untold(error))
                 showFailure();
             co_return;
         } catch (...) {
             logFailure("referral lookup", nullptr);
-            if (self)
+            if (request.current())
                 showFailure();
             co_return;
         }
@@ -349,11 +340,11 @@ QCoro::Task<> EKycStepFourNotifier::logEventEkycSuccessTask(QString accountNumbe
                                                             QString transactionId)
 {
     // The success screen has no way back, and an answer after the module has closed finds no
-    // holder; the guard would instead see the screen's own opening as leaving.
-    QPointer<EKycStepFourNotifier> self(this);
+    // holder; it is started while the screen is built, before its page is on top.
+    RunningRequest request = m_requests.start(SuccessLead, OnLeaving::KeepAnswer);
     try {
         const LeadInfoResponseModel41 lead = co_await StepFourApi(m_services).getLeadInfo41();
-        if (!self)
+        if (!request.current())
             co_return;
         m_services.events.registerEvents(
             QStringLiteral("REGISTER_eKYC_SUCCESS"),

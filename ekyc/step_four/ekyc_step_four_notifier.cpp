@@ -9,7 +9,6 @@
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/dialog_service.h"
 #include "ekyc/platform/navigator.h"
-#include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/step_four/ekyc_debounced_call.h"
 #include "ekyc/step_four/fee_text.h"
@@ -110,7 +109,11 @@ EKycStepFourNotifier::EKycStepFourNotifier(const Services &services, StateRegist
     : QObject(parent)
     , m_services(services)
     , m_registry(registry)
-{}
+    , m_requests(services.navigator,
+                 {SubmitFourPointOne, SubmitFourPointTwo, RegisterOtp, LeadInfo41, LeadInfo42})
+{
+    connect(&m_requests, &RequestTracker::changed, this, &EKycStepFourNotifier::changed);
+}
 
 QVariantMap EKycStepFourNotifier::fourPointOneRequestModelForQml() const
 {
@@ -228,12 +231,6 @@ void EKycStepFourNotifier::setOpenPrimeCard(int answer)
 void EKycStepFourNotifier::setOpenVirtualCard(int answer)
 {
     m_openVirtualCard = answer;
-    emit changed();
-}
-
-void EKycStepFourNotifier::setIsLoading(bool flag)
-{
-    m_isLoading = flag;
     emit changed();
 }
 
@@ -443,9 +440,9 @@ void EKycStepFourNotifier::showFailure()
     m_services.toasts.showError(ApiHelper::genericError.toString());
 }
 
-bool EKycStepFourNotifier::ignoredAfterLeaving(const ScreenGuard &screen, const char *what)
+bool EKycStepFourNotifier::ignoredAfterLeaving(const RunningRequest &request, const char *what)
 {
-    if (!screen.left())
+    if (request.current())
         return false;
     Log(QStringLiteral("step four: %1 answered after leaving its screen; ignored")
             .arg(QLatin1String(what)));
@@ -491,8 +488,8 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOneTask()
         m_services.toasts.showError(formIncomplete);
         co_return;
     }
-    QPointer<EKycStepFourNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
+    if (isLoading())
+        co_return;
 
     // Built now: edits made while the request is in flight do not change it. A valid form
     // exists only after a load, which also stored the lead data.
@@ -508,22 +505,22 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOneTask()
         request.currentAddress = request.residentialAddress;
     }
 
-    setIsLoading(true);
+    // The backend stores the form: the screen is held until the answer leads on.
+    RunningRequest submission = m_requests.start(SubmitFourPointOne, OnLeaving::HoldScreen);
     bool untoldFailure = false;
     const std::optional<BaseResponseModel> result = co_await attempt(
         StepFourApi(m_services).submitFourPointOne(request), "4.1 submission", untoldFailure);
-    if (!self)
+    if (submission.orphaned())
         co_return;
-    if (untoldFailure && !screen.left())
+    if (untoldFailure && submission.current())
         showFailure();
-    if (!ignoredAfterLeaving(screen, "4.1 submission") && result && result->status == u"SUCCESS") {
+    if (!ignoredAfterLeaving(submission, "4.1 submission") && result &&
+        result->status == u"SUCCESS") {
         m_services.events.registerEvent(
             QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
             request.gender == u"0" ? QStringLiteral("Male") : QStringLiteral("Female"));
         m_services.navigator.pushScreen(QStringLiteral("EKycStepFourPointTwo"));
     }
-    // Also after a failed request, so the customer can press the button again.
-    setIsLoading(false);
 }
 
 void EKycStepFourNotifier::validateEmail()
@@ -651,8 +648,8 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwoTask()
 {
     if (!validateFourPointTwo())
         co_return;
-    QPointer<EKycStepFourNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
+    if (isLoading())
+        co_return;
 
     // Built now: edits made while the request is in flight do not change it. The e-mail the
     // customer typed travels in `emailRegisterOrin`; `email` is sent empty.
@@ -673,18 +670,18 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwoTask()
     }
     reportServices(m_services.events, request.isRegisterCard);
 
-    setIsLoading(true);
+    // The backend stores the services chosen: the screen is held until the answer leads on.
+    RunningRequest submission = m_requests.start(SubmitFourPointTwo, OnLeaving::HoldScreen);
     bool untoldFailure = false;
     const std::optional<BaseResponseModel> result = co_await attempt(
         StepFourApi(m_services).submitFourPointTwo(request), "4.2 submission", untoldFailure);
-    if (!self)
+    if (submission.orphaned())
         co_return;
-    if (untoldFailure && !screen.left())
+    if (untoldFailure && submission.current())
         showFailure();
-    if (!ignoredAfterLeaving(screen, "4.2 submission") && result && result->status == u"SUCCESS")
+    if (!ignoredAfterLeaving(submission, "4.2 submission") && result &&
+        result->status == u"SUCCESS")
         m_services.navigator.pushScreen(QStringLiteral("EKycStepFourConfirm"));
-    // Also after a failed request, so the customer can press the button again.
-    setIsLoading(false);
 }
 
 void EKycStepFourNotifier::registerOTPFinalStep()
@@ -694,28 +691,25 @@ void EKycStepFourNotifier::registerOTPFinalStep()
 
 QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStepTask()
 {
-    QPointer<EKycStepFourNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
-    m_isLoadingRegisterOTP = true;
-    emit changed();
+    if (isLoadingRegisterOTP())
+        co_return;
+    RunningRequest request = m_requests.start(RegisterOtp);
 
     bool untoldFailure = false;
     const std::optional<StepOneResponseModel> result = co_await attempt(
         StepFourApi(m_services).registerOTPFinalStep(), "final OTP request", untoldFailure);
-    if (!self)
+    if (request.orphaned())
         co_return;
-    if (untoldFailure && !screen.left())
+    if (untoldFailure && request.current())
         showFailure();
-    // Ends on every outcome, a failed request included, so "Xác nhận" can be pressed again.
-    m_isLoadingRegisterOTP = false;
-    if (!ignoredAfterLeaving(screen, "final OTP request") && result &&
+    if (!ignoredAfterLeaving(request, "final OTP request") && result &&
         result->status == u"SUCCESS") {
         // The token the final confirmation sends.
         m_registry.get<EKycStepOneNotifier>().setSessionToConfirmed(
             result->data.sessionToConfirmed);
         m_services.navigator.pushScreen(QStringLiteral("EKycOtp"), finalOtpArguments());
     }
-    emit changed();
+    // Its end notifies: "Xác nhận" can be pressed again on every outcome.
 }
 
 } // namespace ekyc

@@ -7,6 +7,7 @@
 #include "ekyc/apis/models/response/lead_info_response_model_41.h"
 #include "ekyc/apis/models/response/province_response_model.h"
 #include "ekyc/components/ekyc_drop_down_button_model.h"
+#include "ekyc/platform/request_tracker.h"
 #include "ekyc/step_four/components/checked_buttons/ekyc_checked_button_model.h"
 
 #include <QCoro/QCoroTask>
@@ -20,7 +21,6 @@
 namespace ekyc {
 
 class Clock;
-class ScreenGuard;
 struct Services;
 class StateRegistry;
 
@@ -130,7 +130,12 @@ public:
     bool currentFourPointOneDistrictError() const { return m_currentFourPointOneDistrictError; }
     bool currentFourPointOneWardError() const { return m_currentFourPointOneWardError; }
     bool currentFourPointOneAddressError() const { return m_currentFourPointOneAddressError; }
-    bool isLoading() const { return m_isLoading; }
+    /// A 4.1 or 4.2 submission is running (derived from the running requests, as the other
+    /// busy flags are).
+    bool isLoading() const
+    {
+        return m_requests.isRunning(SubmitFourPointOne) || m_requests.isRunning(SubmitFourPointTwo);
+    }
     bool usePermantAddressAsCurrentAddress() const { return m_usePermantAddressAsCurrentAddress; }
     int selectedUsesIndex() const { return m_selectedUsesIndex; }
     /// Empty until the first load of its step has built it.
@@ -170,9 +175,9 @@ public:
     const QString &daoName() const { return m_daoName; }
     const QString &daoNumber() const { return m_daoNumber; }
     const QString &daoError() const { return m_daoError; }
-    bool isLoadingRegisterOTP() const { return m_isLoadingRegisterOTP; }
-    bool isLoadingLeadInfo41() const { return m_isLoadingLeadInfo41; }
-    bool isLoadingLeadInfo42() const { return m_isLoadingLeadInfo42; }
+    bool isLoadingRegisterOTP() const { return m_requests.isRunning(RegisterOtp); }
+    bool isLoadingLeadInfo41() const { return m_requests.isRunning(LeadInfo41); }
+    bool isLoadingLeadInfo42() const { return m_requests.isRunning(LeadInfo42); }
     static QList<EKycCheckedButtonModel> genderButtons();
     static QList<EKycCheckedButtonModel> usCitizenButtons();
     /// The purposes in `selectedUsesIndex` order, each with its code as value.
@@ -185,7 +190,6 @@ public:
     Q_INVOKABLE void setReceiveCardAt(int place);
     Q_INVOKABLE void setOpenPrimeCard(int answer);
     Q_INVOKABLE void setOpenVirtualCard(int answer);
-    Q_INVOKABLE void setIsLoading(bool flag);
     Q_INVOKABLE void setSelectedUsesIndex(int index);
     Q_INVOKABLE void setUsePermantAddressAsCurrentAddress(bool flag);
     Q_INVOKABLE void setShouldEnableUserNameRegisterOrin(bool flag);
@@ -314,10 +318,23 @@ private:
     /// Tells the customer a call failed in a way nothing has shown them yet.
     void showFailure();
     /// True (and logged) when the answer came after the customer left the screen it was for.
-    static bool ignoredAfterLeaving(const ScreenGuard &screen, const char *what);
+    static bool ignoredAfterLeaving(const RunningRequest &request, const char *what);
+
+    enum Request
+    {
+        SubmitFourPointOne,
+        SubmitFourPointTwo,
+        RegisterOtp,
+        LeadInfo41,
+        LeadInfo42,
+        Cards,
+        ReferralLookup,
+        SuccessLead
+    };
 
     const Services &m_services;
     StateRegistry &m_registry;
+    RequestTracker m_requests;
 
     bool m_errorGender = false;
     int m_receiveCardAt = 0;
@@ -330,7 +347,6 @@ private:
     bool m_currentFourPointOneDistrictError = false;
     bool m_currentFourPointOneWardError = false;
     bool m_currentFourPointOneAddressError = false;
-    bool m_isLoading = false;
     bool m_usePermantAddressAsCurrentAddress = true;
     int m_selectedUsesIndex = 0;
     std::optional<FourPointOneRequestModel> m_fourPointOneRequestModel;
@@ -354,9 +370,6 @@ private:
     QString m_daoName;
     QString m_daoNumber;
     QString m_daoError;
-    bool m_isLoadingRegisterOTP = false;
-    bool m_isLoadingLeadInfo41 = false;
-    bool m_isLoadingLeadInfo42 = false;
 
     // The lists as QML reads them, converted once per load rather than on every rebuild.
     QVariantList m_provinceInfosForQml;
@@ -365,7 +378,6 @@ private:
     QVariantList m_cardModelsForQml;
     Clock *m_debounceClock = nullptr;
     /// Counts referral lookups, so only the latest one's answer is shown.
-    quint64 m_daoLookups = 0;
 };
 
 } // namespace ekyc

@@ -49,7 +49,10 @@ constexpr int useNewPhoneButton = 0;
 EKycStepOneNotifier::EKycStepOneNotifier(const Services &services, StateRegistry &, QObject *parent)
     : QObject(parent)
     , m_services(services)
-{}
+    , m_requests(services.navigator, {Register})
+{
+    connect(&m_requests, &RequestTracker::changed, this, &EKycStepOneNotifier::changed);
+}
 
 void EKycStepOneNotifier::setPhoneNumber(const QString &text)
 {
@@ -95,10 +98,9 @@ void EKycStepOneNotifier::setCameras(QList<CameraDescription> cameras)
     m_cameras = std::move(cameras);
 }
 
-void EKycStepOneNotifier::setIsLoading(bool flag)
+bool EKycStepOneNotifier::isLoading() const
 {
-    m_isLoading = flag;
-    emit changed();
+    return m_requests.isRunning(Register);
 }
 
 void EKycStepOneNotifier::setStepOneResponseModel(StepOneResponseModel model)
@@ -170,8 +172,11 @@ QCoro::Task<> EKycStepOneNotifier::onSubmitTask()
 
 QCoro::Task<> EKycStepOneNotifier::callStepOne(bool isChangePhone)
 {
-    QPointer<EKycStepOneNotifier> self(this);
-    setIsLoading(true);
+    if (isLoading())
+        co_return;
+    // Step one is the first page: the only way off it ends the module, so the answer is taken
+    // as long as the module runs.
+    RunningRequest request = m_requests.start(Register);
     std::optional<QString> askAbout;
     bool failed = false;
     try {
@@ -183,7 +188,7 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool isChangePhone)
                                                                  m_partnerCode);
         else
             result = co_await api.stepOneSubmit(m_phoneNumber, m_idNumber, m_partnerCode);
-        if (!self)
+        if (request.orphaned())
             co_return;
         if (result.status == u"SUCCESS") {
             m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_ACCOUNT_INPUT"));
@@ -210,9 +215,9 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool isChangePhone)
         Log(QStringLiteral("step one: registration failed"));
         failed = true;
     }
-    if (!self)
+    if (request.orphaned())
         co_return;
-    setIsLoading(false);
+    request.finish();
     if (failed)
         m_services.toasts.showError(ApiHelper::genericError.toString());
     // The question is asked once the button is idle again: the customer may also keep the old

@@ -2,6 +2,7 @@
 
 #include "ekyc/apis/models/response/step_one_response_model.h"
 #include "ekyc/platform/camera/camera_types.h"
+#include "ekyc/platform/request_tracker.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -41,7 +42,8 @@ public:
     const QString &partnerCode() const { return m_partnerCode; }
     const QString &idNumberError() const { return m_idNumberError; }
     const QString &idNumber() const { return m_idNumber; }
-    bool isLoading() const { return m_isLoading; }
+    /// The registration call is running (derived from the running requests).
+    bool isLoading() const;
 
     Q_INVOKABLE void setPhoneNumber(const QString &text);
     Q_INVOKABLE void validatePhoneNumber();
@@ -50,7 +52,6 @@ public:
     /// Takes the camera list as QML carries it (see camerasToVariant).
     Q_INVOKABLE void setCameras(const QVariantList &cameras);
     void setCameras(QList<CameraDescription> cameras);
-    Q_INVOKABLE void setIsLoading(bool flag);
     void setStepOneResponseModel(StepOneResponseModel model);
     Q_INVOKABLE void setSessionToConfirmed(const QString &text);
 
@@ -80,7 +81,14 @@ signals:
 private:
     QCoro::Task<> askToChangePhone(QString phoneDB);
 
+    enum Request
+    {
+        Register,
+        ResendCode
+    };
+
     const Services &m_services;
+    RequestTracker m_requests;
 
     QString m_phoneNumberError;
     QString m_phoneNumber;
@@ -88,7 +96,6 @@ private:
     QString m_idNumberError;
     QString m_idNumber;
     std::optional<QList<CameraDescription>> m_cameras;
-    bool m_isLoading = false;
     std::optional<StepOneResponseModel> m_stepOneResponseModel;
     std::optional<QString> m_sessionToConfirmed;
 };

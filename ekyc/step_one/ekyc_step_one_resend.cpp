@@ -15,14 +15,14 @@ namespace ekyc {
 namespace {
 
 QCoro::Task<> requestNewCode(const Services &services, QString phone, QString pid,
-                             QString partnerCode)
+                             QString partnerCode, RunningRequest request)
 {
     try {
         StepOneApi api(services);
         const StepOneResponseModel result =
             co_await api.stepOneSubmit(std::move(phone), std::move(pid), std::move(partnerCode));
         // A new code changes nothing here: the first registration's session stays in use.
-        if (result.status != u"SUCCESS")
+        if (request.current() && result.status != u"SUCCESS")
             services.toasts.showError(result.message);
     } catch (const std::exception &error) {
         // Nothing more to do: the transport has shown its toast and the countdown runs again.
@@ -46,7 +46,8 @@ void EKycStepOneNotifier::resendOtp(QObject *otpState)
         m_services.navigator.popPage();
         return;
     }
-    requestNewCode(m_services, m_phoneNumber, m_idNumber, m_partnerCode);
+    requestNewCode(m_services, m_phoneNumber, m_idNumber, m_partnerCode,
+                   m_requests.start(ResendCode));
 }
 
 } // namespace ekyc

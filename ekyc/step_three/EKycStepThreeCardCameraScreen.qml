@@ -81,6 +81,9 @@ Page {
                         height: 44
                         radius: 22
                         accessibleName: "Quay lại"
+                        // Inert while the photograph is sent: its answer must reach this screen.
+                        enabled: !Navigator.leavingHeld
+                        opacity: enabled ? 1 : 0.4
                         onTapped: screen.camera.onBackPressed()
 
                         Image {

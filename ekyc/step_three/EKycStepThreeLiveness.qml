@@ -80,6 +80,9 @@ Page {
                     height: 60
                     radius: 30
                     accessibleName: "Đóng"
+                    // Inert while the video is sent: its answer must reach this screen.
+                    enabled: !Navigator.leavingHeld
+                    opacity: enabled ? 1 : 0.4
                     onTapped: screen.liveness.close()
 
                     Image {

@@ -241,8 +241,12 @@ void EKycStepThreeCardCamera::switchCamera()
 
 void EKycStepThreeCardCamera::onBackPressed()
 {
+    // The upload's answer must reach this screen; its back arrow shows disabled meanwhile.
+    if (m_services.navigator.leavingHeld()) {
+        Log(QStringLiteral("step three: back pressed while an upload runs; ignored"));
+        return;
+    }
     disposeCamera();
-    m_notifier.setIsLoading(false);
     if (isFront())
         m_notifier.setIsCapturedFrontImage(false);
     else

@@ -84,6 +84,7 @@ EKycStepThreeLivenessCamera::EKycStepThreeLivenessCamera(const Services &service
     , m_notifier(notifier)
     , m_cameras(std::move(cameras))
     , m_camera(services.config)
+    , m_requests(services.navigator, {})
 {
     connect(&m_camera, &EKycStepThreeScreenCamera::changed, this,
             &EKycStepThreeLivenessCamera::changed);
@@ -345,9 +346,13 @@ QCoro::Task<> EKycStepThreeLivenessCamera::stopAndUpload()
 
 QCoro::Task<> EKycStepThreeLivenessCamera::upload(QString file)
 {
-    QPointer<EKycStepThreeLivenessCamera> self(this);
-    QPointer<EKycStepThreeLivenessNotifier> notifier(&m_notifier);
-    const ScreenGuard screen(m_services.navigator);
+    if (m_requests.isRunning(Upload)) {
+        QFile::remove(file);
+        co_return;
+    }
+    // The backend keeps the video it judged: the screen is held (back and X inert) until its
+    // answer is handled, so a success always opens step four.
+    RunningRequest request = m_requests.start(Upload, OnLeaving::HoldScreen);
     m_notifier.setLivenessMessage(QStringLiteral("Đang xử lý video"));
     m_notifier.setSaptureButtonState(Notifier::uploading);
 
@@ -363,10 +368,10 @@ QCoro::Task<> EKycStepThreeLivenessCamera::upload(QString file)
     // A video of the customer's face is personal data: it goes once it was sent, whatever the
     // answer.
     QFile::remove(file);
-    if (!self || screen.left()) {
+    // The shared liveness holder may already serve the next liveness screen: a late answer of
+    // this one touches nothing.
+    if (!request.current()) {
         Log(QStringLiteral("liveness: the video answer came after leaving the screen; ignored"));
-        if (notifier)
-            notifier->clearData();
         co_return;
     }
 
@@ -381,9 +386,11 @@ QCoro::Task<> EKycStepThreeLivenessCamera::upload(QString file)
         }
     }
     if (answer && answer->status == u"SUCCESS") {
-        co_await openStepFour();
+        co_await openStepFour(std::move(request));
         co_return;
     }
+    // Ended first: the error dialog's way out closes this screen.
+    request.finish();
     const bool lastAllowed = m_failedAttempts == 2;
     ++m_failedAttempts;
     if (lastAllowed)
@@ -394,18 +401,20 @@ QCoro::Task<> EKycStepThreeLivenessCamera::upload(QString file)
     co_await _handleVideoError(message);
 }
 
-QCoro::Task<> EKycStepThreeLivenessCamera::openStepFour()
+QCoro::Task<> EKycStepThreeLivenessCamera::openStepFour(RunningRequest upload)
 {
     QPointer<EKycStepThreeLivenessCamera> self(this);
-    const ScreenGuard screen(m_services.navigator);
     m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_VIDEO"));
     m_notifier.setSaptureButtonState(Notifier::ready);
     m_notifier.setLivenessMessage(QStringLiteral("Thành công"));
     co_await _disposeCamera();
-    if (!self || screen.left())
+    if (!self || upload.orphaned())
         co_return;
     const QString stepFour = QStringLiteral("EKycStepFourPointOne");
-    co_await m_services.navigator.push(stepFour);
+    QCoro::Task<QVariant> shown = m_services.navigator.push(stepFour);
+    // Step four is open: the hold ends, and this screen may be gone back to later.
+    upload.finish();
+    co_await std::move(shown);
     if (!self)
         co_return;
     startCamera();
@@ -493,6 +502,10 @@ void EKycStepThreeLivenessCamera::switchCamera()
 
 void EKycStepThreeLivenessCamera::close()
 {
+    if (m_services.navigator.leavingHeld()) {
+        Log(QStringLiteral("liveness: closing is held while the video is sent"));
+        return;
+    }
     _disposeCamera();
     m_services.config.getBuildContext().replace(QStringLiteral("EKycStepThreeLivenessInstruction"));
 }

@@ -5,6 +5,7 @@
 #include "ekyc/platform/app_foreground.h"
 #include "ekyc/platform/camera/camera_controller.h"
 #include "ekyc/platform/camera/camera_types.h"
+#include "ekyc/platform/request_tracker.h"
 #include "ekyc/step_three/ekyc_step_three_screen_camera.h"
 #include "ekyc_sdk/src/face_validation/face_validation.h"
 
@@ -18,7 +19,6 @@
 namespace ekyc {
 
 class EKycStepThreeLivenessNotifier;
-class ScreenGuard;
 struct Services;
 
 /// The working parts of one liveness screen: the front camera and its frame stream, the face
@@ -91,18 +91,24 @@ private:
     void onTick();
     QCoro::Task<> stopAndUpload();
     QCoro::Task<> upload(QString file);
-    QCoro::Task<> openStepFour();
+    QCoro::Task<> openStepFour(RunningRequest upload);
     QCoro::Task<> _handleVideoError(QString message);
     QCoro::Task<> showLivenessErrorDialog();
     void cancelCountdown();
     void onWentToBackground();
     void onCameToForeground();
 
+    enum Request
+    {
+        Upload
+    };
+
     const Services &m_services;
     Clock &m_clock;
     EKycStepThreeLivenessNotifier &m_notifier;
     const QList<CameraDescription> m_cameras;
     EKycStepThreeScreenCamera m_camera;
+    RequestTracker m_requests;
     int m_cameraIndex = 1;
     std::unique_ptr<ekyc_sdk::FaceValidation> m_faceValidation;
     Throttler m_livenessMessageThrottler{1000, m_clock};

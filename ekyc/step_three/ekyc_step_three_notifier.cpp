@@ -9,7 +9,6 @@
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/navigator.h"
-#include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/platform/url_launcher.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"
@@ -18,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJSEngine>
-#include <QPointer>
 #include <QSaveFile>
 
 #include <exception>
@@ -61,7 +59,10 @@ EKycStepThreeNotifier::EKycStepThreeNotifier(const Services &services, StateRegi
     : QObject(parent)
     , m_services(services)
     , m_registry(registry)
-{}
+    , m_requests(services.navigator, {Upload})
+{
+    connect(&m_requests, &RequestTracker::changed, this, &EKycStepThreeNotifier::changed);
+}
 
 QString EKycStepThreeNotifier::imageUrl(const QImage &image)
 {
@@ -136,12 +137,6 @@ void EKycStepThreeNotifier::setCaptureBackCameraErrorMessage(const QString &mess
 void EKycStepThreeNotifier::setIsCaptureBackCameraError(bool shown)
 {
     m_isBackError = shown;
-    emit changed();
-}
-
-void EKycStepThreeNotifier::setIsLoading(bool flag)
-{
-    m_isLoading = flag;
     emit changed();
 }
 
@@ -226,14 +221,14 @@ QCoro::Task<> EKycStepThreeNotifier::uploadCard(Side side, QImage crop, CaptureC
 {
     // A second upload would open a second review over the first and leave the backend with
     // another photograph than the one shown.
-    if (m_isLoading) {
+    if (isLoading()) {
         Log(QStringLiteral("step three: an upload is running; the new photograph is not sent"));
         co_return;
     }
     const bool front = side == Side::Front;
-    QPointer<EKycStepThreeNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
-    setIsLoading(true);
+    // The backend keeps what it read of the card: the capture screen is held until the review
+    // opens (or the customer is told why not), so the answer always reaches it.
+    RunningRequest request = m_requests.start(Upload, OnLeaving::HoldScreen);
     const QByteArray jpeg = encodeJpeg(crop);
     front ? setCapturedFrontImage(crop) : setCapturedBackImage(crop);
     const QString name = front ? QStringLiteral("front") : QStringLiteral("back");
@@ -251,13 +246,12 @@ QCoro::Task<> EKycStepThreeNotifier::uploadCard(Side side, QImage crop, CaptureC
     }
     // The photograph of an identity card is personal data: nothing keeps it once it was sent.
     QFile::remove(file);
-    if (!self)
+    if (request.orphaned())
         co_return;
-    if (screen.left()) {
+    if (!request.current()) {
         Log(QStringLiteral("step three: the %1 answer came after leaving the capture screen; "
                            "ignored")
                 .arg(name));
-        setIsLoading(false);
         co_return;
     }
 
@@ -275,7 +269,6 @@ QCoro::Task<> EKycStepThreeNotifier::uploadCard(Side side, QImage crop, CaptureC
         // 200 that cannot be read, was shown to nobody.
         if (!response || response->statusCode == 200)
             m_services.toasts.showError(ApiHelper::genericError.toString());
-        setIsLoading(false);
         co_return;
     }
 
@@ -283,22 +276,20 @@ QCoro::Task<> EKycStepThreeNotifier::uploadCard(Side side, QImage crop, CaptureC
     if (response->statusCode != 200 || answer->status.toUpper() == u"FAIL") {
         if (response->statusCode == 200 || !answer->message.isEmpty())
             showError(side, answer->message, true);
-        setIsLoading(false);
         co_return;
     }
     showError(side, QString(), false);
     if (camera.release)
         co_await camera.release();
-    if (!self)
+    if (request.orphaned())
         co_return;
-    if (screen.left()) {
+    if (!request.current()) {
         Log(QStringLiteral("step three: left the capture screen before the %1 review; not "
                            "opened")
                 .arg(name));
-        setIsLoading(false);
         co_return;
     }
-    setIsLoading(false);
+    request.finish();
     QVariantMap arguments = answer->review;
     arguments.insert(QStringLiteral("image"), imageUrl(crop));
     const QString review = front ? QStringLiteral("EKycStepThreeFrontCameraReview")

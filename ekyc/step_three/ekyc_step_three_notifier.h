@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ekyc/apis/models/response/capture_front_response_model.h"
+#include "ekyc/platform/request_tracker.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -63,7 +64,8 @@ public:
     bool isCaptureFrontCameraError() const { return m_isFrontError; }
     const QString &captureBackCameraErrorMessage() const { return m_backErrorMessage; }
     bool isCaptureBackCameraError() const { return m_isBackError; }
-    bool isLoading() const { return m_isLoading; }
+    /// A card upload is running (derived from the running requests).
+    bool isLoading() const { return m_requests.isRunning(Upload); }
     /// The last front answer; its "doe" goes to the back review screen.
     const std::optional<CaptureFrontResponseModel> &captureFrontResponseModel() const
     {
@@ -81,7 +83,6 @@ public:
     Q_INVOKABLE void setIsCaptureFrontCameraError(bool shown);
     Q_INVOKABLE void setCaptureBackCameraErrorMessage(const QString &message);
     Q_INVOKABLE void setIsCaptureBackCameraError(bool shown);
-    Q_INVOKABLE void setIsLoading(bool flag);
     /// The frame the card check used; only notifies.
     void setVarnelCameraImage(const ekyc_sdk::CameraImage &frame);
 
@@ -125,8 +126,14 @@ private:
     void clearCaptured(Side side);
     void showError(Side side, const QString &message, bool shown);
 
+    enum Request
+    {
+        Upload
+    };
+
     const Services &m_services;
     StateRegistry &m_registry;
+    RequestTracker m_requests;
 
     bool m_isCapturedFrontImage = false;
     QImage m_capturedFrontImage;
@@ -138,7 +145,6 @@ private:
     bool m_isFrontError = false;
     QString m_backErrorMessage;
     bool m_isBackError = false;
-    bool m_isLoading = false;
     std::optional<CaptureFrontResponseModel> _captureFrontResponseModel;
 };
 

@@ -62,7 +62,7 @@ Page {
             EKycStepIndicator {
                 width: parent.width
                 step: 2
-                onBackPressed: Navigator.pop()
+                onBackPressed: Navigator.popPage()
             }
 
             Text {

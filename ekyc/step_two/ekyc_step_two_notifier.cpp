@@ -10,7 +10,6 @@
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/services.h"
 
-#include "ekyc/platform/screen_guard.h"
 #include <QLocale>
 
 #include <QPointer>
@@ -88,7 +87,10 @@ EKycStepTwoNotifier::EKycStepTwoNotifier(const Services &services, StateRegistry
     : QObject(parent)
     , m_services(services)
     , m_registry(registry)
-{}
+    , m_requests(services.navigator, {Search, Select, Unselect})
+{
+    connect(&m_requests, &RequestTracker::changed, this, &EKycStepTwoNotifier::changed);
+}
 
 const QList<EKycDropDownButtonModel> &EKycStepTwoNotifier::tailNumberTypes() const
 {
@@ -134,21 +136,9 @@ void EKycStepTwoNotifier::setTailNumber(const QString &text)
     m_tailNumber = text;
 }
 
-void EKycStepTwoNotifier::setIsLoading(bool flag)
-{
-    m_isLoading = flag;
-    emit changed();
-}
-
 void EKycStepTwoNotifier::setSelectedTailNumberType(int id)
 {
     m_selectedTailNumberType = id;
-    emit changed();
-}
-
-void EKycStepTwoNotifier::setIsLoadingUnselectedAccount(bool flag)
-{
-    m_isLoadingUnselectedAccount = flag;
     emit changed();
 }
 
@@ -210,10 +200,8 @@ void EKycStepTwoNotifier::clearData()
 {
     m_specialNumberType = QString::fromLatin1(phoneNumberType);
     m_tailNumber.clear();
-    m_isLoading = false;
     m_selectedTailNumberType = 0;
     clearResults();
-    m_isLoadingUnselectedAccount = false;
     m_selectedEKycStepTwoSelectButtonIndex = 0;
     m_selectingAccountNumber.clear();
 }
@@ -239,9 +227,9 @@ void EKycStepTwoNotifier::showFailure()
     m_services.toasts.showError(ApiHelper::genericError.toString());
 }
 
-bool EKycStepTwoNotifier::ignoredAfterLeaving(const ScreenGuard &screen)
+bool EKycStepTwoNotifier::ignoredAfterLeaving(const RunningRequest &request)
 {
-    if (!screen.left())
+    if (request.current())
         return false;
     Log(QStringLiteral("step two: answered after leaving the step-two screen; ignored"));
     return true;
@@ -254,15 +242,18 @@ void EKycStepTwoNotifier::searchSpecialAccount()
 
 QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccountTask()
 {
-    QPointer<EKycStepTwoNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
-    setIsLoading(true);
+    if (isLoading())
+        co_return;
+    // The phone-number way books that number at once, so the screen is held until the answer.
+    const bool booksPhone = m_specialNumberType == QLatin1String(phoneNumberType);
+    RunningRequest request =
+        m_requests.start(Search, booksPhone ? OnLeaving::HoldScreen : OnLeaving::DropAnswer);
     bool failed = false;
     try {
-        if (m_specialNumberType == QLatin1String(phoneNumberType))
-            co_await choosePhoneNumber();
+        if (booksPhone)
+            co_await choosePhoneNumber(request);
         else
-            co_await searchByTail();
+            co_await searchByTail(request);
     } catch (const std::exception &error) {
         Log(QString::fromUtf8(error.what()));
         failed = untold(error);
@@ -270,48 +261,41 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccountTask()
         Log(QStringLiteral("step two: search failed"));
         failed = true;
     }
-    // Also after a failed request, so the customer can press the button again.
-    if (self)
-        setIsLoading(false);
-    if (self && failed && !screen.left())
+    if (failed && request.current())
         showFailure();
 }
 
-QCoro::Task<> EKycStepTwoNotifier::choosePhoneNumber()
+QCoro::Task<> EKycStepTwoNotifier::choosePhoneNumber(const RunningRequest &request)
 {
-    QPointer<EKycStepTwoNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
     clearResults();
     emit changed();
     const QString phone = m_registry.get<EKycStepOneNotifier>().phoneNumber();
     const SelectAccountResponseModel result =
         co_await StepTwoApi(m_services).selectSpecialAccount(phone, true);
-    if (!self || ignoredAfterLeaving(screen) || result.status != u"SUCCESS")
+    if (request.orphaned() || ignoredAfterLeaving(request) || result.status != u"SUCCESS")
         co_return;
     reportInput(m_services.events, QStringLiteral("lucky_account"), QStringLiteral("Phonenumber"),
                 QStringLiteral("10"));
     navigateStep();
 }
 
-QCoro::Task<> EKycStepTwoNotifier::searchByTail()
+QCoro::Task<> EKycStepTwoNotifier::searchByTail(const RunningRequest &request)
 {
-    QPointer<EKycStepTwoNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
     clearResults();
     emit changed();
     const QList<EKycDropDownButtonModel> &ranges = tailNumberTypes();
-    SearchSpecialAccountRequestModel request;
+    SearchSpecialAccountRequestModel search;
     if (m_selectedTailNumberType >= 0 && m_selectedTailNumberType < ranges.size())
-        request.range = ranges.at(m_selectedTailNumberType).value;
-    request.suffix = m_tailNumber;
-    request.isPhone = false;
+        search.range = ranges.at(m_selectedTailNumberType).value;
+    search.suffix = m_tailNumber;
+    search.isPhone = false;
     const SearchSpecialAccountResponseModel result =
-        co_await StepTwoApi(m_services).searchSpecialAccount(request);
-    if (!self || ignoredAfterLeaving(screen))
+        co_await StepTwoApi(m_services).searchSpecialAccount(search);
+    if (request.orphaned() || ignoredAfterLeaving(request))
         co_return;
     if (result.status == u"SUCCESS") {
         reportInput(m_services.events, QStringLiteral("lucky_account"), QStringLiteral("esodep"),
-                    request.range);
+                    search.range);
         showResults(result);
     }
     emit changed();
@@ -343,23 +327,18 @@ void EKycStepTwoNotifier::selectSpecialAccount(const QVariantMap &model)
 
 QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccountTask(EKycAccountListModel model)
 {
-    QPointer<EKycStepTwoNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
-    setSelectingAccountNumber(model.accountNumber);
-    bool answered = false;
+    if (m_requests.isRunning(Select))
+        co_return;
+    m_selectingAccountNumber = model.accountNumber;
+    // Booking a number commits it to the lead: the screen is held until the answer.
+    RunningRequest request = m_requests.start(Select, OnLeaving::HoldScreen);
     bool tell = false;
     try {
         const bool isPhone = m_specialNumberType == QLatin1String(phoneNumberType);
         const SelectAccountResponseModel result =
             co_await StepTwoApi(m_services).selectSpecialAccount(model.accountNumber, isPhone);
-        if (!self)
+        if (request.orphaned() || ignoredAfterLeaving(request))
             co_return;
-        if (ignoredAfterLeaving(screen)) {
-            setSelectingAccountNumber(QString());
-            co_return;
-        }
-        answered = true;
-        setSelectingAccountNumber(QString());
         if (result.status == u"SUCCESS") {
             m_services.events.registerEvent(QStringLiteral("REGISTER_ESODEP_CHOOSE_ACCOUNT"),
                                             QStringLiteral("luckyaccount_paid"),
@@ -374,12 +353,9 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccountTask(EKycAccountListModel
         Log(QStringLiteral("step two: booking failed"));
         tell = true;
     }
-    // A request that failed outright frees the rows again, so the customer can retry.
-    if (self && !answered) {
-        setSelectingAccountNumber(QString());
-        if (tell && !screen.left())
-            showFailure();
-    }
+    // A request that failed outright frees the rows again (its end), so the customer can retry.
+    if (tell && request.current())
+        showFailure();
 }
 
 void EKycStepTwoNotifier::uselectedSpecialAccount()
@@ -389,22 +365,18 @@ void EKycStepTwoNotifier::uselectedSpecialAccount()
 
 QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccountTask()
 {
-    QPointer<EKycStepTwoNotifier> self(this);
-    const ScreenGuard screen(m_services.navigator);
-    setIsLoadingUnselectedAccount(true);
-    bool answered = false;
+    if (isLoadingUnselectedAccount())
+        co_return;
+    // Declining gives the lead an ordinary number on the server: held until the answer.
+    RunningRequest request = m_requests.start(Unselect, OnLeaving::HoldScreen);
     bool tell = false;
     try {
         const StepTwoUnSelectSpecialAccountResponseModal result =
             co_await StepTwoApi(m_services).uselectedSpecialAccount();
-        if (!self)
+        if (request.orphaned() || ignoredAfterLeaving(request))
             co_return;
-        if (ignoredAfterLeaving(screen)) {
-            setIsLoadingUnselectedAccount(false);
-            co_return;
-        }
-        answered = true;
-        setIsLoadingUnselectedAccount(false);
+        // Ended before leading on: the link comes back at once on the screen left below.
+        request.finish();
         if (result.status == u"SUCCESS") {
             reportInput(m_services.events, QStringLiteral("normal_account"),
                         QStringLiteral("normal_account"), QString());
@@ -417,12 +389,8 @@ QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccountTask()
         Log(QStringLiteral("step two: declining failed"));
         tell = true;
     }
-    // A request that failed outright brings the link back, so the customer can retry.
-    if (self && !answered) {
-        setIsLoadingUnselectedAccount(false);
-        if (tell && !screen.left())
-            showFailure();
-    }
+    if (tell && request.current())
+        showFailure();
 }
 
 void EKycStepTwoNotifier::navigateStep()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ekyc/components/ekyc_drop_down_button_model.h"
+#include "ekyc/platform/request_tracker.h"
 #include "ekyc/step_two/account_list/ekyc_account_list_model.h"
 #include "ekyc/step_two/select_buttons/ekyc_step_two_select_button_model.h"
 
@@ -14,7 +15,6 @@
 
 namespace ekyc {
 
-class ScreenGuard;
 struct Services;
 class StateRegistry;
 struct SearchSpecialAccountResponseModel;
@@ -46,12 +46,13 @@ public:
     const QString &lastStep() const { return m_lastStep; }
     const QString &specialNumberType() const { return m_specialNumberType; }
     const QString &tailNumber() const { return m_tailNumber; }
-    bool isLoading() const { return m_isLoading; }
+    /// The main button's call is running (derived from the running requests).
+    bool isLoading() const { return m_requests.isRunning(Search); }
     /// Set up by initTailNumberTypeDropDownButtonList; reading earlier is a programming error.
     const QList<EKycDropDownButtonModel> &tailNumberTypes() const;
     int selectedTailNumberType() const { return m_selectedTailNumberType; }
     const QList<EKycAccountListModel> &accountList() const { return m_accountList; }
-    bool isLoadingUnselectedAccount() const { return m_isLoadingUnselectedAccount; }
+    bool isLoadingUnselectedAccount() const { return m_requests.isRunning(Unselect); }
     int selectedEKycStepTwoSelectButtonIndex() const
     {
         return m_selectedEKycStepTwoSelectButtonIndex;
@@ -60,15 +61,17 @@ public:
     {
         return m_selectButtonModels;
     }
-    const QString &selectingAccountNumber() const { return m_selectingAccountNumber; }
+    /// The number a row's "Chọn" is booking; "" when no booking runs.
+    QString selectingAccountNumber() const
+    {
+        return m_requests.isRunning(Select) ? m_selectingAccountNumber : QString();
+    }
 
     Q_INVOKABLE void setLastStep(const QString &step);
     Q_INVOKABLE void setSpecialNumberType(const QString &type);
     /// Silent: the field shows what was typed already.
     Q_INVOKABLE void setTailNumber(const QString &text);
-    Q_INVOKABLE void setIsLoading(bool flag);
     Q_INVOKABLE void setSelectedTailNumberType(int id);
-    Q_INVOKABLE void setIsLoadingUnselectedAccount(bool flag);
     Q_INVOKABLE void setSelectedEKycStepTwoSelectButtonIndex(int index);
     Q_INVOKABLE void setSelectingAccountNumber(const QString &accountNumber);
 
@@ -110,26 +113,32 @@ private:
     QVariantList accountListForQml() const;
     QVariantList selectButtonModelsForQml() const;
 
-    QCoro::Task<> choosePhoneNumber();
-    QCoro::Task<> searchByTail();
+    QCoro::Task<> choosePhoneNumber(const RunningRequest &request);
+    QCoro::Task<> searchByTail(const RunningRequest &request);
     /// Tells the customer a call got no readable answer.
     void showFailure();
     /// True (and logged) when the answer came after the customer left the step-two screen.
-    static bool ignoredAfterLeaving(const ScreenGuard &screen);
+    static bool ignoredAfterLeaving(const RunningRequest &request);
     void showResults(const SearchSpecialAccountResponseModel &result);
     void clearResults();
 
+    enum Request
+    {
+        Search,
+        Select,
+        Unselect
+    };
+
     const Services &m_services;
     StateRegistry &m_registry;
+    RequestTracker m_requests;
 
     QString m_lastStep;
     QString m_specialNumberType = QString::fromLatin1(phoneNumberType);
     QString m_tailNumber;
-    bool m_isLoading = false;
     std::optional<QList<EKycDropDownButtonModel>> m_tailNumberTypes;
     int m_selectedTailNumberType = 0;
     QList<EKycAccountListModel> m_accountList;
-    bool m_isLoadingUnselectedAccount = false;
     int m_selectedEKycStepTwoSelectButtonIndex = 0;
     QList<EKycStepTwoSelectButtonModel> m_selectButtonModels;
     QString m_selectingAccountNumber;

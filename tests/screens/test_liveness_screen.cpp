@@ -360,33 +360,27 @@ TEST_P(LivenessScreen, FailedUploadsShowTheirTextsAndTheThirdEndsTheAttempts)
 
 // The X control during the upload: a new instruction screen replaces the liveness screen, the
 // face-check workers end with it, and the answer that comes afterwards changes nothing.
-TEST_P(LivenessScreen, CloseDuringTheUploadAndTheLateAnswer)
+TEST_P(LivenessScreen, TheScreenIsHeldWhileTheVideoIsSent)
 {
+    // The backend keeps the video it judged: X is inert during the upload, so the answer always
+    // reaches this screen.
     start(h.server.baseUrl());
-    const int workersBefore = faceWorkerThreads();
     h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeLivenessInstruction"));
     ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLivenessInstruction")));
     ASSERT_TRUE(openLiveness());
-    EXPECT_EQ(faceWorkerThreads(), workersBefore + 2);
     h.server.enqueue(ScriptedAnswer::held(R"({"status":"FAIL","code":"LIV-01","message":"x"})"));
     ASSERT_TRUE(recordVideo());
     ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 1; }));
+    EXPECT_LT(item(QStringLiteral("livenessClose"))->opacity(), 1.0) << "X shows it is off";
 
     tap(QStringLiteral("livenessClose"));
-    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLivenessInstruction")));
-    // Replaced, not popped: a fresh instruction screen stands above the one that opened it.
-    EXPECT_EQ(h.module->navigator().depth(), 3);
-    EXPECT_TRUE(h.waitUntil([&] { return faceWorkerThreads() == workersBefore; }));
-    ASSERT_TRUE(h.server.releaseHeld());
-    ASSERT_TRUE(h.waitUntil([&] {
-        return std::any_of(h.log.lines.begin(), h.log.lines.end(), [](const QString &line) {
-            return line.contains(u"answer came after leaving the screen");
-        });
-    }));
     h.settle();
-    EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThreeLivenessInstruction");
-    EXPECT_FALSE(dialogOpen(EKycStepThreeLivenessCamera::errorDialogKey));
-    EXPECT_EQ(state().saptureButtonState(), EKycStepThreeLivenessNotifier::notReady);
+    EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThreeLiveness");
+    EXPECT_EQ(state().saptureButtonState(), EKycStepThreeLivenessNotifier::uploading);
+    ASSERT_TRUE(h.server.releaseHeld());
+    ASSERT_TRUE(
+        h.waitUntil([&] { return dialogOpen(EKycStepThreeLivenessCamera::errorDialogKey); }));
+    EXPECT_EQ(h.server.requests.size(), 1);
     EXPECT_TRUE(videosLeft().isEmpty());
 }
 

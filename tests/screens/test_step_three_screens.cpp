@@ -364,8 +364,11 @@ TEST_F(StepThreeScreens, PressesWhileUploadingSendNothing)
     h.screenshot(QStringLiteral("step-three-front-uploading"));
 }
 
-TEST_F(StepThreeScreens, AnAnswerAfterTheBackArrowChangesNothing)
+TEST_F(StepThreeScreens, TheCaptureScreenIsHeldWhileItsPhotographIsSent)
 {
+    // The backend keeps what it read of the card, so the back arrow is inert during the upload
+    // and a second capture sends nothing: one upload at a time, its ring shown, its answer opening
+    // the review.
     start(h.server.baseUrl());
     h.server.enqueue(ScriptedAnswer::held(frontAnswer));
     h.module->navigator().pushScreen(QStringLiteral("EKycStepThree"));
@@ -376,21 +379,23 @@ TEST_F(StepThreeScreens, AnAnswerAfterTheBackArrowChangesNothing)
     tap(QStringLiteral("stepThreeFrontCaptureButton"));
     ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 1; }));
     EXPECT_TRUE(state().isLoading());
+    EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontCaptureBusy")));
+    EXPECT_LT(h.find(QStringLiteral("stepThreeFrontBackArrow"))->opacity(), 1.0)
+        << "the arrow shows it is off";
 
     tap(QStringLiteral("stepThreeFrontBackArrow"));
-    ASSERT_TRUE(open(QStringLiteral("EKycStepThree")));
-    EXPECT_FALSE(state().isLoading());
-    ASSERT_TRUE(h.server.releaseHeld());
-    ASSERT_TRUE(h.waitUntil([&] {
-        return std::any_of(h.log.lines.begin(), h.log.lines.end(), [](const QString &line) {
-            return line.contains(u"came after leaving the capture screen");
-        });
-    }));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
     h.settle();
-    EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThree");
-    EXPECT_EQ(h.module->navigator().depth(), 2);
+    EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThreeFrontCamera");
+    EXPECT_EQ(h.server.requests.size(), 1) << "no second upload";
+    EXPECT_TRUE(state().isLoading());
+    EXPECT_TRUE(shown(QStringLiteral("stepThreeFrontCaptureBusy")));
+
+    ASSERT_TRUE(h.server.releaseHeld());
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCameraReview")));
     EXPECT_FALSE(state().isLoading());
-    EXPECT_FALSE(state().captureFrontResponseModel().has_value());
+    EXPECT_TRUE(state().captureFrontResponseModel().has_value());
+    EXPECT_EQ(h.server.requests.size(), 1);
     EXPECT_TRUE(photographsLeft().isEmpty());
 }
 

@@ -212,50 +212,64 @@ TEST_F(StepTwoScreen, PhoneChoiceMovesOnAndComingBackShowsTheClearedStep)
     EXPECT_EQ(submitLabel(), u"Tiếp tục");
 }
 
-TEST_F(StepTwoScreen, AnswerAfterGoingBackChangesNothing)
+TEST_F(StepTwoScreen, BookingsHoldTheScreenAndALateSearchChangesNothing)
 {
+    // Booking a row's number or the phone number, or declining a special one, commits it to the
+    // lead: the back arrow is inert until the answer, which then leads on.
     const QByteArray booked = R"({"status":"SUCCESS","code":"00","message":"","data":{}})";
-    const auto backDuring = [&](const char *operation, const std::function<void()> &ask) {
+    const auto heldDuring = [&](const char *operation, const std::function<void()> &ask) {
         SCOPED_TRACE(operation);
         const qsizetype before = h.server.requests.size();
-        h.events.clear();
         ask();
         ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == before + 1; }));
-        h.click(reveal(h.find(QStringLiteral("ekycStepBack"), item("EKycStepTwo"))));
-        ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycStepTwo")) == nullptr; }));
+        QQuickItem *back = h.find(QStringLiteral("ekycStepBack"), item("EKycStepTwo"));
+        EXPECT_FALSE(back->isEnabled());
+        EXPECT_LT(back->opacity(), 1.0) << "the arrow shows it is off";
+        h.click(reveal(back));
+        h.settle();
+        EXPECT_EQ(h.topPage(), h.find(QStringLiteral("EKycStepTwo")));
         ASSERT_TRUE(h.server.releaseHeld());
+        ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("stepThreeStandIn")); }));
         EXPECT_TRUE(h.waitUntil([&] {
             return !state().isLoading() && state().selectingAccountNumber().isEmpty() &&
                    !state().isLoadingUnselectedAccount();
         })) << "nothing is left spinning";
-        for (int i = 0; i < 5; ++i)
-            h.settle();
-        EXPECT_EQ(h.find(QStringLiteral("stepThreeStandIn")), nullptr);
-        EXPECT_EQ(h.topPage(), h.find(QStringLiteral("EKycStepOne")));
-        EXPECT_TRUE(h.events.isEmpty()) << h.events.join(u',').toStdString();
+        EXPECT_EQ(h.server.requests.size(), before + 1);
         // Back on step two for the next case.
-        h.module->navigator().pushScreen(QStringLiteral("EKycStepTwo"),
-                                         {{QStringLiteral("lastStep"), QString()}});
-        ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycStepTwo")); }));
+        h.module->navigator().popPage();
+        ASSERT_TRUE(
+            h.waitUntil([&] { return h.find(QStringLiteral("stepThreeStandIn")) == nullptr; }));
         h.settle();
+        EXPECT_TRUE(h.find(QStringLiteral("ekycStepBack"), item("EKycStepTwo"))->isEnabled());
     };
 
     searchFor(QStringLiteral("6868"), fiveAndNine);
     h.server.enqueue(ScriptedAnswer::held(booked));
-    backDuring("booking", [&] { h.click(item("ekycAccountChoose86868")); });
+    heldDuring("booking", [&] { h.click(item("ekycAccountChoose86868")); });
 
     h.server.enqueue(ScriptedAnswer::held(booked));
-    backDuring("phone number", [&] { h.click(reveal(item("stepTwoSubmit"))); });
+    heldDuring("phone number", [&] { h.click(reveal(item("stepTwoSubmit"))); });
 
     h.server.enqueue(ScriptedAnswer::held(booked));
-    backDuring("declining", [&] {
+    heldDuring("declining", [&] {
         h.click(reveal(h.findText(QStringLiteral("Tôi không muốn sử dụng số đẹp"))));
     });
 
+    // A search commits nothing: the customer may leave, and its late answer changes nothing.
     h.click(reveal(tailField()));
     h.typeText(QStringLiteral("6868"));
     h.server.enqueue(ScriptedAnswer::held(fiveAndNine));
-    backDuring("search", [&] { h.click(reveal(item("stepTwoSubmit"))); });
+    h.events.clear();
+    h.click(reveal(item("stepTwoSubmit")));
+    ASSERT_TRUE(h.waitUntil([&] { return state().isLoading(); }));
+    h.click(reveal(h.find(QStringLiteral("ekycStepBack"), item("EKycStepTwo"))));
+    ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycStepTwo")) == nullptr; }));
+    ASSERT_TRUE(h.server.releaseHeld());
+    EXPECT_TRUE(h.waitUntil([&] { return !state().isLoading(); })) << "nothing is left spinning";
+    for (int i = 0; i < 5; ++i)
+        h.settle();
+    EXPECT_EQ(h.topPage(), h.find(QStringLiteral("EKycStepOne")));
+    EXPECT_TRUE(h.events.isEmpty()) << h.events.join(u',').toStdString();
     EXPECT_TRUE(state().accountList().isEmpty()) << "the late results are not shown";
 }
 

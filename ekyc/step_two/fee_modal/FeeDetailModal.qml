@@ -85,7 +85,8 @@ Popup {
                     anchors.right: parent.right
                     width: 110
                     height: parent.height
-                    onClicked: Navigator.pop()
+                    // This sheet itself, whatever may be open above it.
+                    onClicked: sheet.close()
                     Accessible.role: Accessible.Button
                     Accessible.name: "Đóng"
                 }

@@ -157,27 +157,47 @@ TEST_F(FinalOtpTest, ResendReplacesTheSessionTheConfirmationQuotes)
     stepOne.resendOtpStepFour(&otp);
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requests.size(), sent);
-    EXPECT_EQ(ts.navigator.operations(), QStringList{"pop"});
+    // The page, not the limit toast just raised above it.
+    EXPECT_EQ(ts.navigator.operations(), QStringList{"popPage"});
 }
 
-TEST_F(FinalOtpTest, AnswersAfterLeavingTheOtpScreenChangeNothing)
+TEST_F(FinalOtpTest, TheOtpScreenIsHeldWhileTheFinalCodeIsChecked)
 {
-    for (const QByteArray &answer : {finished, refused}) {
-        SCOPED_TRACE(answer.toStdString());
+    // An accepted code opens the account on the server, so "Quay lại" pressed while it is
+    // checked does nothing and its answer reaches the success screen; a refusal is counted.
+    const struct
+    {
+        QByteArray answer;
+        QStringList operations;
+        int wrongCodes;
+    } cases[] = {
+        {finished, {"pop", "push EKycSuccess"}, 0},
+        {refused, {"pop"}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        otp.clearData();
         for (const QChar digit : QStringLiteral("123456"))
             otp.setOtp(digit);
-        server.enqueue(ScriptedAnswer::json(200, answer));
-        auto screen = ts.navigator.push(QStringLiteral("EKycOtp"));
+        server.enqueue(ScriptedAnswer::json(200, c.answer));
+        const int depth = ts.navigator.depth();
         auto task = otp.stepFourConfirmOTPTask();
+        EXPECT_TRUE(ts.navigator.leavingHeld());
         ts.navigator.pop(); // "Quay lại" while the code is checked
+        EXPECT_EQ(ts.navigator.depth(), depth) << "the OTP screen stays";
         test::waitFor(std::move(task));
-        EXPECT_EQ(ts.navigator.operations(), (QStringList{"push EKycOtp", "pop"}));
-        ts.navigator.calls.clear();
-        EXPECT_EQ(otp.wrongOtpCount(), 0);
+        EXPECT_FALSE(ts.navigator.leavingHeld());
+        EXPECT_EQ(ts.navigator.operations(), c.operations);
+        EXPECT_EQ(otp.wrongOtpCount(), c.wrongCodes);
         EXPECT_FALSE(otp.isLoading());
-        otp.clearOtp();
+        if (ts.navigator.depth() > depth)
+            ts.navigator.dismissTop(); // the success screen
+        ts.navigator.calls.clear();
     }
+    events.clear();
+    otp.clearData();
 
+    // The resend commits nothing: after leaving, its answer changes nothing.
     server.enqueue(ScriptedAnswer::json(200, newSession("S-9")));
     auto screen = ts.navigator.push(QStringLiteral("EKycOtp"));
     stepOne.resendOtpStepFour(&otp);

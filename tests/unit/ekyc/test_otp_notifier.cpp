@@ -130,7 +130,6 @@ TEST_F(OtpNotifierTest, ResendAndWrongAttemptLimits)
     // "Quay lại" resets both counters and the code.
     otp.increaseWrongOtpCount();
     type(QStringLiteral("12"));
-    otp.setIsLoading(true);
     otp.clearData();
     EXPECT_EQ(otp.wrongOtpCount(), 0);
     EXPECT_EQ(otp.resendOtpCount(), 0);

@@ -989,8 +989,10 @@ TEST_F(StepFourNotifierTest, FailedCallsEndTheirBusyAndLoadingStates)
     ts.settings.baseUrlDev = reachable;
 }
 
-TEST_F(StepFourNotifierTest, AnswersAfterLeavingTheScreenChangeNothing)
+TEST_F(StepFourNotifierTest, SubmissionsHoldTheirScreenAndOtherAnswersAfterLeavingChangeNothing)
 {
+    // A submission stores what the customer chose: going back while it runs does nothing and its
+    // success leads on. The final-code request commits nothing: after leaving, nothing follows.
     EKycStepOneNotifier &stepOne = registry.get<EKycStepOneNotifier>();
     stepOne.setSessionToConfirmed(QStringLiteral("S-1"));
     load41(notifier, lead41());
@@ -1001,32 +1003,41 @@ TEST_F(StepFourNotifierTest, AnswersAfterLeavingTheScreenChangeNothing)
         const char *screen;
         std::function<QCoro::Task<>()> start;
         QByteArray answer;
-        qsizetype eventsBeforeTheAnswer;
+        const char *next; // the screen its success opens even so; null: nothing follows
+        qsizetype events;
     } cases[] = {
         {"4.1 submission", "EKycStepFourPointOne",
-         [&] { return notifier.submitFourPointOneTask(); }, R"({"status":"SUCCESS"})", 0},
+         [&] { return notifier.submitFourPointOneTask(); }, R"({"status":"SUCCESS"})",
+         "EKycStepFourPointTwo", 1},
         {"4.2 submission", "EKycStepFourPointTwo",
-         [&] { return notifier.submitFourPointTwoTask(); }, R"({"status":"SUCCESS"})", 2},
+         [&] { return notifier.submitFourPointTwoTask(); }, R"({"status":"SUCCESS"})",
+         "EKycStepFourConfirm", 2},
         {"final OTP request", "EKycStepFourConfirm",
          [&] { return notifier.registerOTPFinalStepTask(); },
          R"({"status":"SUCCESS","code":"LEAD-01","message":"","data":{"sessionToConfirmed":"S-2"}})",
-         0},
+         nullptr, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         server.enqueue(ScriptedAnswer::json(200, c.answer));
         ts.navigator.calls.clear();
         auto screen = ts.navigator.push(QString::fromLatin1(c.screen));
+        const int depth = ts.navigator.depth();
         events.clear();
         auto task = c.start();
         ts.navigator.pop(); // the customer goes back while it is answered
+        EXPECT_EQ(ts.navigator.depth(), c.next ? depth : depth - 1);
         test::waitFor(std::move(task));
-        EXPECT_EQ(ts.navigator.operations(),
-                  (QStringList{QStringLiteral("push ") + QString::fromLatin1(c.screen), "pop"}));
-        // Only the 4.2 events, which go out with the request.
-        EXPECT_EQ(events.size(), c.eventsBeforeTheAnswer);
+        QStringList expected{QStringLiteral("push ") + QString::fromLatin1(c.screen), "pop"};
+        if (c.next)
+            expected.append(QStringLiteral("push ") + QString::fromLatin1(c.next));
+        EXPECT_EQ(ts.navigator.operations(), expected);
+        EXPECT_EQ(events.size(), c.events);
         EXPECT_FALSE(notifier.isLoading());
         EXPECT_FALSE(notifier.isLoadingRegisterOTP());
+        EXPECT_FALSE(ts.navigator.leavingHeld());
+        while (ts.navigator.depth() >= depth)
+            ts.navigator.dismissTop();
     }
     EXPECT_EQ(stepOne.sessionToConfirmed(), u"S-1");
 }

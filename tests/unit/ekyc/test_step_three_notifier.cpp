@@ -278,22 +278,26 @@ TEST_F(StepThreeNotifierTest, ASecondPhotographWhileUploadingIsNotSent)
     EXPECT_TRUE(ts.navigator.calls.isEmpty());
 }
 
-TEST_F(StepThreeNotifierTest, AnAnswerAfterLeavingChangesNothingButTheBusyFlag)
+TEST_F(StepThreeNotifierTest, TheUploadHoldsItsScreenUntilTheReviewOpens)
 {
+    // The backend keeps what it read of the card: going back during the upload does nothing, so
+    // its answer always opens the review.
     server.enqueue(ScriptedAnswer::json(200, frontAnswer));
     auto upload = notifier.uploadImageFront(card(), camera());
     EXPECT_TRUE(notifier.isLoading());
-    // The back arrow before the answer is there.
-    notifier.setIsCapturedFrontImage(false);
+    EXPECT_TRUE(ts.navigator.leavingHeld());
+    const int depth = ts.navigator.depth();
     ts.navigator.pop();
+    EXPECT_EQ(ts.navigator.depth(), depth);
     ts.navigator.calls.clear();
     test::waitFor(std::move(upload));
 
-    EXPECT_TRUE(ts.navigator.calls.isEmpty());
-    EXPECT_TRUE(cameraLog.isEmpty());
+    EXPECT_EQ(ts.navigator.operations(),
+              QStringList{QStringLiteral("push EKycStepThreeFrontCameraReview")});
+    EXPECT_FALSE(cameraLog.isEmpty()) << "the camera is released for the review";
     EXPECT_FALSE(notifier.isLoading());
-    EXPECT_FALSE(notifier.captureFrontCameraErrorMessage().size());
-    EXPECT_FALSE(notifier.captureFrontResponseModel().has_value());
+    EXPECT_FALSE(ts.navigator.leavingHeld());
+    EXPECT_TRUE(notifier.captureFrontResponseModel().has_value());
     EXPECT_TRUE(photographsLeft().isEmpty());
 }
 

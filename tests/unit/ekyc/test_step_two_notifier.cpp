@@ -275,8 +275,6 @@ TEST_F(StepTwoNotifierTest, NavigateStepClearsEverythingButTheLastStep)
     notifier.setLastStep(QStringLiteral("3-3"));
     notifier.setSelectedEKycStepTwoSelectButtonIndex(1);
     notifier.setSelectingAccountNumber(QStringLiteral("123456789"));
-    notifier.setIsLoadingUnselectedAccount(true);
-    notifier.setIsLoading(true);
 
     notifier.navigateStep();
     EXPECT_EQ(notifier.lastStep(), u"3-3");

@@ -25,7 +25,8 @@ void RecordingNavigator::replace(QString screen, QVariantMap arguments)
 void RecordingNavigator::pop(const QVariant &result)
 {
     calls.append({QStringLiteral("pop"), {}, {}});
-    if (depth() > 0)
+    // As the real navigator: a held page stays.
+    if (depth() > 0 && !topRouteIsHeldPage())
         closeTop(result);
 }
 
