@@ -4,6 +4,7 @@
 #include "ekyc/apis/json_reader.h"
 #include "ekyc/apis/log_masking.h"
 #include "ekyc/apis/models/response/base_response_model.h"
+#include "ekyc/apis/one_shot_body.h"
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/app_data.h"
 #include "ekyc/helpers/clock.h"
@@ -14,7 +15,6 @@
 #include "ekyc/platform/services.h"
 
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -114,6 +114,10 @@ QNetworkRequest makeRequest(const Services &services, const QString &url,
     // within the same origin are followed, whatever manager sends the request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
+    // The bearer token is the only credential: a cookie a gateway sets is neither kept nor sent
+    // back, whatever jar the manager has.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     // Qt 6.4 sets no transfer time-out of its own, and a backend that accepts and then falls
     // silent would leave the caller's spinner turning forever: 30 s of silence
     // (DefaultTransferTimeoutConstant) ends the call, unless the manager has a time-out of its own.
@@ -143,6 +147,12 @@ QCoro::Task<ApiResponse> awaitResponse(const Services &services, QNetworkReply *
         if (guard)
             guard->abort();
     })};
+    // Qt sends a request again on a new connection when the server closed the first without
+    // answering; bodies of state-changing calls cannot be sent twice (OneShotBody), but a GET
+    // can, and its second answer must not pass for the first: such a call fails as a POST does.
+    int sends = 0;
+    const QMetaObject::Connection sendCount =
+        QObject::connect(reply, &QNetworkReply::requestSent, reply, [&sends] { ++sends; });
     // The announced or received size decides before the body piles up in memory.
     const QMetaObject::Connection sizeCheck =
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
@@ -155,6 +165,7 @@ QCoro::Task<ApiResponse> awaitResponse(const Services &services, QNetworkReply *
 
     co_await ReplyEnd(reply);
     QObject::disconnect(sizeCheck);
+    QObject::disconnect(sendCount);
     if (!guard)
         throw ApiError(QStringLiteral("request to %1 was dropped: the module ended").arg(url));
     if (stop == Stop::TooLarge || guard->bytesAvailable() > maxBytes)
@@ -165,6 +176,11 @@ QCoro::Task<ApiResponse> awaitResponse(const Services &services, QNetworkReply *
         throw ApiError(QStringLiteral("request to %1 timed out: no whole answer within %2 ms")
                            .arg(url)
                            .arg(deadlineMs));
+    if (sends > 1)
+        throw ApiError(QStringLiteral("request to %1 failed: the connection closed before the "
+                                      "answer and the HTTP client sent it %2 times")
+                           .arg(url)
+                           .arg(sends));
 
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -184,6 +200,18 @@ QCoro::Task<ApiResponse> awaitResponse(const Services &services, QNetworkReply *
     response.text = QString::fromUtf8(response.body);
     response.headers = reply->rawHeaderPairs();
     co_return response;
+}
+
+/// Sends a POST whose body cannot be sent twice (see OneShotBody); the body lives as long as the
+/// reply.
+QNetworkReply *postOnce(QNetworkAccessManager &network, QNetworkRequest request, QByteArray body)
+{
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    auto device = std::make_unique<OneShotBody>(std::move(body));
+    QNetworkReply *reply = network.post(request, device.get());
+    device.release()->setParent(reply);
+    return reply;
 }
 
 BaseResponseModel readEnvelope(const ApiResponse &response)
@@ -262,7 +290,8 @@ QCoro::Task<ApiResponse> ApiHelper::sendPost(const Services &services, QString p
     if (body)
         Log(QStringLiteral("API_REQUEST: ") + maskSecrets(*body));
 
-    const ReplyOwner reply(services.network.post(request, body ? body->toUtf8() : QByteArray()));
+    const ReplyOwner reply(
+        postOnce(services.network, request, body ? body->toUtf8() : QByteArray()));
     ApiResponse response =
         co_await awaitResponse(services, reply.get(), url, services.settings.apiDeadlineMs);
 
@@ -285,27 +314,22 @@ QCoro::Task<ApiResponse> ApiHelper::sendFile(const Services &services, QString p
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw ApiError(QStringLiteral("cannot read file %1: %2").arg(filePath, file.errorString()));
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition",
-                      "form-data; name=\"file\"; filename=\"" + partFileName.toUtf8() + '"');
-    part.setRawHeader("Content-Type", "file/" + partSubtype);
-    part.setBody(file.readAll());
+    const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ApiError(QStringLiteral("cannot read file %1: %2").arg(filePath, file.errorString()));
     file.close();
-
-    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    multipart->append(part);
+    const MultipartFile multipart =
+        MultipartFile::encode("form-data; name=\"file\"; filename=\"" + partFileName.toUtf8() + '"',
+                              "file/" + partSubtype, content);
 
     const QString url = baseUrl(services) + path;
     // The encoder's content type carries the boundary; it takes the place of the set's plain
     // "multipart/form-data" so the header order stays that of the set.
     HeaderSet headers = headerSet(services, "multipart/form-data");
-    headers.first().second = "multipart/form-data; boundary=\"" + multipart->boundary() + '"';
+    headers.first().second = "multipart/form-data; boundary=\"" + multipart.boundary + '"';
     const QNetworkRequest request = makeRequest(services, url, headers);
 
-    const ReplyOwner reply(services.network.post(request, multipart.get()));
-    multipart.release()->setParent(reply.get());
+    const ReplyOwner reply(postOnce(services.network, request, multipart.body));
     ApiResponse response =
         co_await awaitResponse(services, reply.get(), url, services.settings.uploadDeadlineMs);
 

@@ -27,13 +27,14 @@ std::optional<QString> readText(const Json &object, const char *key)
     return QString::fromStdString(it->get<std::string>());
 }
 
-/// A text that the module sends as a request header: one with control characters or spaces is
-/// dropped (as if absent) with a log line, since a CR or LF in it would add header lines.
+/// A text that the module sends as a request header: one with control characters is dropped (as
+/// if absent) with a log line, since a CR or LF in it would add header lines. Blanks and
+/// Vietnamese letters are a partner's name as the bank spells it and travel as given.
 std::optional<QString> readHeaderText(const Json &object, const char *key)
 {
     std::optional<QString> value = readText(object, key);
-    if (value && !isPlainHeaderToken(*value)) {
-        Log(QStringLiteral("config key \"%1\" holds control characters or spaces; ignored")
+    if (value && hasControlCharacters(*value)) {
+        Log(QStringLiteral("config key \"%1\" holds control characters; ignored")
                 .arg(QLatin1String(key)));
         return std::nullopt;
     }

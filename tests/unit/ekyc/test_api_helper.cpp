@@ -8,7 +8,12 @@
 
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <string_view>
 
 namespace ekyc::test {
 namespace {
@@ -331,6 +336,86 @@ TEST_F(ApiHelperUploadTest, UnreadableFileFailsWithoutARequest)
     EXPECT_TRUE(outcome.error->contains(u"none.mp4"));
     EXPECT_THAT(server.requests, IsEmpty());
     EXPECT_THAT(ts.toasts.shown, IsEmpty());
+}
+
+TEST_F(ApiHelperTest, ConfiguredTextsTravelAsGivenInUtf8)
+{
+    configure(QStringLiteral("KELVORA APP"), QStringLiteral("dev"), QStringLiteral("MÁY TÍNH BẢNG"),
+              QStringLiteral("Tết 2027"));
+    ASSERT_TRUE(outcomeOf(ApiHelper(services()).post(QStringLiteral("p"), "{}")).value);
+    ASSERT_EQ(server.requests.size(), 1);
+    const RecordedRequest &request = server.requests.first();
+    EXPECT_EQ(request.header("partnerCode"), QByteArray("KELVORA APP"));
+    EXPECT_EQ(request.header("campaignCode"), QStringLiteral("Tết 2027").toUtf8());
+    EXPECT_EQ(request.header("deviceType"), QStringLiteral("MÁY TÍNH BẢNG").toUtf8());
+}
+
+TEST_F(ApiHelperTest, CookiesAreNeitherKeptNorSentBack)
+{
+    // A gateway's cookie would be a credential beside the bearer token.
+    ScriptedAnswer setsCookie = ScriptedAnswer::json(200, R"({"status":"SUCCESS"})");
+    setsCookie.extraHeaders = "Set-Cookie: session=abc; Path=/\r\n";
+    server.enqueue(setsCookie);
+    ASSERT_TRUE(outcomeOf(ApiHelper(services()).post(QStringLiteral("one"))).value);
+    ASSERT_TRUE(outcomeOf(ApiHelper(services()).get(QStringLiteral("two"))).value);
+    ASSERT_TRUE(outcomeOf(ApiHelper(services()).post(QStringLiteral("three"), "{}")).value);
+    ASSERT_EQ(server.requests.size(), 3);
+    for (const RecordedRequest &request : server.requests)
+        EXPECT_EQ(request.header("Cookie"), QByteArray()) << request.target.toStdString();
+    EXPECT_TRUE(ts.network.cookieJar()->cookiesForUrl(QUrl(server.baseUrl())).isEmpty());
+}
+
+TEST_F(ApiHelperUploadTest, ACallCutBeforeItsAnswerReachesTheBackendOnceAndFails)
+{
+    // The server reads the request, then the connection ends before any byte of the answer: an
+    // HTTP client that sends it again has the backend act twice (an OTP attempt, an upload).
+    const QString video = writeFile("rec.mp4", QByteArray("\0\0\0\x18"
+                                                          "ftypmp42",
+                                                          12));
+    const QString photo = writeFile("front.jpg", QByteArray("\xFF\xD8\xFF\xD9", 4));
+    const struct
+    {
+        const char *name;
+        std::function<QCoro::Task<ApiResponse>()> call;
+    } calls[] = {
+        {"post", [&] { return ApiHelper(services()).post(QStringLiteral("confirm"), "{}"); }},
+        {"upload",
+         [&] {
+             return ApiHelper(services())
+                 .upload(QStringLiteral("front"), photo, QStringLiteral("front"));
+         }},
+        {"video", [&] { return ApiHelper(services()).uploadVideo(video); }},
+        {"get", [&] { return ApiHelper(services()).get(QStringLiteral("lead")); }},
+    };
+    const struct
+    {
+        const char *name;
+        ScriptedAnswer::Kind cut;
+        bool onKeptAliveConnection;
+    } cuts[] = {
+        {"closed", ScriptedAnswer::Kind::CloseBeforeAnswer, false},
+        {"reset", ScriptedAnswer::Kind::ResetBeforeAnswer, false},
+        {"half a status line", ScriptedAnswer::Kind::HalfStatusLine, false},
+        {"kept-alive connection closed", ScriptedAnswer::Kind::CloseBeforeAnswer, true},
+    };
+    for (const auto &call : calls) {
+        for (const auto &cut : cuts) {
+            SCOPED_TRACE(std::string(call.name) + ", " + cut.name);
+            if (cut.onKeptAliveConnection) {
+                server.enqueue(ScriptedAnswer::keptAlive(R"({"status":"SUCCESS"})"));
+                ASSERT_TRUE(outcomeOf(ApiHelper(services()).post(QStringLiteral("warm-up"))).value);
+            }
+            const qsizetype before = server.requests.size();
+            // A second copy would get the server's default answer, a success, so a repeat
+            // could not hide behind a failure.
+            server.enqueue(ScriptedAnswer::cut(cut.cut));
+            const auto outcome = outcomeOf(call.call());
+            EXPECT_TRUE(outcome.error) << "a cut call never passes for answered";
+            // A GET, which reads only, may be repeated by Qt itself; its answer is refused.
+            if (std::string_view(call.name) != "get")
+                EXPECT_EQ(server.requests.size(), before + 1) << "sent again";
+        }
+    }
 }
 
 } // namespace

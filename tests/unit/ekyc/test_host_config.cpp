@@ -55,11 +55,12 @@ TEST_F(HostChannels, fullReplyIsAppliedEverywhere)
     EXPECT_TRUE(log.lines[2].startsWith(QStringLiteral("SET-CONFIG\n")));
 }
 
-TEST_F(HostChannels, headerValuesWithControlCharactersOrSpacesAreDropped)
+TEST_F(HostChannels, headerValuesWithControlCharactersAreDropped)
 {
     // These three go into request headers; a CR LF would add a header line of the host's text.
-    hostReplies(QStringLiteral(R"({"partner_code":"P1\r\nX-Injected: yes","campaign_id":"C 1",)"
-                               R"("device_type":"TAB\u0000LET","color":"#E10700"})"));
+    hostReplies(
+        QStringLiteral(R"({"partner_code":"P1\r\nX-Injected: yes","campaign_id":"C\u007F1",)"
+                       R"("device_type":"TAB\u0000LET","color":"#E10700"})"));
     runGetConfig();
     EXPECT_EQ(s.config.partnerCode(), std::nullopt);
     EXPECT_EQ(s.config.campaignId(), std::nullopt);
@@ -67,10 +68,21 @@ TEST_F(HostChannels, headerValuesWithControlCharactersOrSpacesAreDropped)
     EXPECT_EQ(partnerCodes, QStringList{QString()});
     EXPECT_EQ(s.config.getColor().rgba(), 0xFFE10700); // the rest of the reply still applies
     for (const char *key : {"partner_code", "campaign_id", "device_type"})
-        EXPECT_TRUE(log.lines.contains(
-            QStringLiteral("config key \"%1\" holds control characters or spaces; ignored")
-                .arg(QLatin1String(key))))
+        EXPECT_TRUE(
+            log.lines.contains(QStringLiteral("config key \"%1\" holds control characters; ignored")
+                                   .arg(QLatin1String(key))))
             << key;
+}
+
+TEST_F(HostChannels, headerValuesWithBlanksAndVietnameseLettersAreKept)
+{
+    hostReplies(QStringLiteral(R"({"partner_code":"KELVORA APP","campaign_id":"Tết 2027",)"
+                               R"("device_type":"MÁY TÍNH BẢNG"})"));
+    runGetConfig();
+    EXPECT_EQ(s.config.partnerCode(), QStringLiteral("KELVORA APP"));
+    EXPECT_EQ(s.config.campaignId(), QStringLiteral("Tết 2027"));
+    EXPECT_EQ(s.config.deviceType(), QStringLiteral("MÁY TÍNH BẢNG"));
+    EXPECT_EQ(partnerCodes, QStringList{QStringLiteral("KELVORA APP")});
 }
 
 TEST_F(HostChannels, unusableRepliesApplyNothingButStillRebuild)

@@ -1,6 +1,7 @@
 // Every backend call of the onboarding, started from its state holder as the screen starts it,
 // against every way the network lets it down: the busy state ends, the customer is told, and the
 // next attempt against a healthy answer goes through. The whole table is printed at the end.
+#include "ekyc/apis/api_helper.h"
 #include "ekyc/ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/host_bridge/standard_method_codec.h"
@@ -37,12 +38,20 @@ enum class Fault
     Html502,
     WrongType,
     NeverComes,
-    DripFed
+    DripFed,
+    // The request was read, then the connection ended before any byte of the answer: an HTTP
+    // client that sends it again would have the backend act on it twice.
+    ClosedBeforeAnswer,
+    ResetBeforeAnswer,
+    HalfStatusLine,
+    StaleKeepAlive
 };
 
-constexpr Fault allFaults[] = {Fault::Refused, Fault::ResetMidBody, Fault::Json500,
-                               Fault::Html502, Fault::WrongType,    Fault::NeverComes,
-                               Fault::DripFed};
+constexpr Fault allFaults[] = {
+    Fault::Refused,        Fault::ResetMidBody,       Fault::Json500,
+    Fault::Html502,        Fault::WrongType,          Fault::NeverComes,
+    Fault::DripFed,        Fault::ClosedBeforeAnswer, Fault::ResetBeforeAnswer,
+    Fault::HalfStatusLine, Fault::StaleKeepAlive};
 
 const char *faultName(Fault fault)
 {
@@ -61,6 +70,14 @@ const char *faultName(Fault fault)
         return "never comes";
     case Fault::DripFed:
         return "drip-fed";
+    case Fault::ClosedBeforeAnswer:
+        return "closed before answering";
+    case Fault::ResetBeforeAnswer:
+        return "reset before answering";
+    case Fault::HalfStatusLine:
+        return "half a status line";
+    case Fault::StaleKeepAlive:
+        return "kept-alive connection closed";
     }
     return "";
 }
@@ -83,6 +100,13 @@ ScriptedAnswer faultAnswer(Fault fault)
         return ScriptedAnswer::neverAnswer();
     case Fault::DripFed:
         return ScriptedAnswer::drip(100000, 10);
+    case Fault::ClosedBeforeAnswer:
+    case Fault::StaleKeepAlive:
+        return ScriptedAnswer::cut(ScriptedAnswer::Kind::CloseBeforeAnswer);
+    case Fault::ResetBeforeAnswer:
+        return ScriptedAnswer::cut(ScriptedAnswer::Kind::ResetBeforeAnswer);
+    case Fault::HalfStatusLine:
+        return ScriptedAnswer::cut(ScriptedAnswer::Kind::HalfStatusLine);
     case Fault::Refused:
         break;
     }
@@ -413,6 +437,11 @@ struct CellResult
     bool ended = false;
     QStringList stillBusy;
     QString shown;
+    /// Copies of the faulted request the server received, and its method.
+    qsizetype copies = 0;
+    QByteArray method;
+    /// Screens the faulted call opened, as if it had succeeded.
+    QStringList ledOn;
     bool retried = false;
     QString retryShown;
 };
@@ -422,6 +451,15 @@ CellResult runCell(const Operation &op, Fault fault)
 {
     Rig rig;
     qputenv("TMPDIR", rig.temp.path().toLocal8Bit());
+    if (fault == Fault::StaleKeepAlive) {
+        // An earlier answer leaves the connection open; the call under test goes on it.
+        rig.server.enqueue(ScriptedAnswer::keptAlive(ok));
+        EXPECT_TRUE(rig.run(
+            [](const Services &services) -> QCoro::Task<> {
+                co_await ApiHelper(services).post(QStringLiteral("warm-up"));
+            }(rig.ts.services),
+            [] {}));
+    }
     op.prepare(rig);
     QObject &holder = op.holder(rig);
     rig.ts.toasts.shown.clear();
@@ -455,6 +493,18 @@ CellResult runCell(const Operation &op, Fault fault)
     result.ended = rig.run(op.start(rig), poll);
     result.stillBusy = busyFlags(holder);
     result.shown = rig.shown(0, callsBefore);
+    if (fault != Fault::Refused) {
+        const QByteArray target = rig.server.requests.value(faulted).target;
+        result.method = rig.server.requests.value(faulted).method;
+        result.copies =
+            std::count_if(rig.server.requests.begin() + faulted, rig.server.requests.end(),
+                          [&](const RecordedRequest &r) { return r.target == target; });
+    }
+    for (qsizetype i = callsBefore; i < rig.ts.navigator.calls.size(); ++i) {
+        const auto &call = rig.ts.navigator.calls[i];
+        if (call.operation == u"push" || call.operation == u"replace")
+            result.ledOn.append(call.target);
+    }
 
     rig.server.setListening(true);
     rig.stepThree.setIsCaptureFrontCameraError(false);
@@ -486,12 +536,20 @@ TEST(NetworkFaults, EveryCallEndsItsSpinnerTellsTheCustomerAndWorksAgain)
             EXPECT_TRUE(result.ended) << "the call did not end";
             EXPECT_TRUE(result.stillBusy.isEmpty()) << result.stillBusy.join(u", ").toStdString();
             EXPECT_FALSE(result.shown.isEmpty()) << "the customer was told nothing";
+            // Qt repeats a GET by itself (it reads only, and its repeated answer is refused);
+            // a state-changing call reaches the backend once.
+            if (fault != Fault::Refused && result.method != "GET")
+                EXPECT_EQ(result.copies, 1) << "sent again without the customer";
+            EXPECT_TRUE(result.ledOn.isEmpty()) << result.ledOn.join(u", ").toStdString();
             EXPECT_TRUE(result.retried) << "the next attempt did not go through";
             EXPECT_TRUE(result.retryShown.isEmpty()) << result.retryShown.toStdString();
             table += cell + " → " +
                      (result.ended && result.stillBusy.isEmpty() ? "ends" : "STUCK") + ", " +
                      (result.shown.isEmpty() ? std::string("SHOWS NOTHING")
                                              : result.shown.toStdString()) +
+                     (fault != Fault::Refused && result.copies != 1 && result.method != "GET"
+                          ? ", SENT " + std::to_string(result.copies) + " TIMES"
+                          : std::string()) +
                      ", retry " +
                      (result.retried && result.retryShown.isEmpty() ? "works" : "FAILS") + '\n';
         }

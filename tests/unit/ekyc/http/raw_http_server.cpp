@@ -106,13 +106,16 @@ QByteArray RawHttpServer::headOf(const ScriptedAnswer &answer, qint64 contentLen
     return "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) +
            "\r\nContent-Type: " + answer.contentType +
            "\r\nContent-Length: " + QByteArray::number(contentLength) + "\r\n" +
-           answer.extraHeaders + "Connection: close\r\n\r\n";
+           answer.extraHeaders +
+           (answer.keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n");
 }
 
 void RawHttpServer::onReadyRead(QTcpSocket *socket)
 {
     QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
     while (std::optional<RecordedRequest> request = takeRequest(buffer)) {
+        // What follows the request stays for the next one on a kept-alive connection.
+        socket->setProperty("pending", buffer);
         requests.append(std::move(*request));
         const ScriptedAnswer answer = m_script.isEmpty() ? ScriptedAnswer{} : m_script.takeFirst();
         if (answer.kind == ScriptedAnswer::Kind::NeverAnswer)
@@ -129,6 +132,20 @@ void RawHttpServer::onReadyRead(QTcpSocket *socket)
                 ++dripped;
             });
             timer->start(answer.dripMs);
+            return;
+        }
+        if (answer.kind == ScriptedAnswer::Kind::CloseBeforeAnswer) {
+            socket->disconnectFromHost();
+            return;
+        }
+        if (answer.kind == ScriptedAnswer::Kind::ResetBeforeAnswer) {
+            socket->abort();
+            return;
+        }
+        if (answer.kind == ScriptedAnswer::Kind::HalfStatusLine) {
+            socket->write("HTTP/1.1 2");
+            socket->flush();
+            socket->disconnectFromHost();
             return;
         }
         if (answer.kind == ScriptedAnswer::Kind::Reset) {
@@ -161,7 +178,8 @@ bool RawHttpServer::releaseHeld()
 void RawHttpServer::answer(QTcpSocket *socket, const ScriptedAnswer &answer)
 {
     socket->write(headOf(answer, answer.body.size()) + answer.body);
-    socket->disconnectFromHost();
+    if (!answer.keepAlive)
+        socket->disconnectFromHost();
 }
 
 QList<MultipartPart> parseMultipart(const QByteArray &contentType, const QByteArray &body)

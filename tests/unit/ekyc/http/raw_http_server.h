@@ -40,7 +40,13 @@ struct ScriptedAnswer
         /// `dripMs`, never finishing.
         Drip,
         /// Sends the head and the first half of the body, then drops the connection.
-        Reset
+        Reset,
+        /// Reads the request, then closes the connection before any byte of an answer.
+        CloseBeforeAnswer,
+        /// Reads the request, then resets the connection before any byte of an answer.
+        ResetBeforeAnswer,
+        /// Sends half a status line, then closes the connection.
+        HalfStatusLine
     };
 
     Kind kind = Kind::Respond;
@@ -53,6 +59,8 @@ struct ScriptedAnswer
     int dripMs = 0;
     /// The server stops listening once this is answered, so the next connection is refused.
     bool thenRefuse = false;
+    /// Answered with "Connection: keep-alive" and the connection left open for the next request.
+    bool keepAlive = false;
 
     static ScriptedAnswer json(int status, QByteArray body)
     {
@@ -77,6 +85,13 @@ struct ScriptedAnswer
     static ScriptedAnswer resetMidBody(QByteArray jsonBody)
     {
         return {Kind::Reset, 200, std::move(jsonBody), "application/json"};
+    }
+    static ScriptedAnswer cut(Kind kind) { return {kind}; }
+    static ScriptedAnswer keptAlive(QByteArray jsonBody)
+    {
+        ScriptedAnswer answer = json(200, std::move(jsonBody));
+        answer.keepAlive = true;
+        return answer;
     }
     static ScriptedAnswer redirect(int status, const QByteArray &location)
     {
