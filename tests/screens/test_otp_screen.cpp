@@ -6,6 +6,7 @@
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/clock.h"
 #include "ekyc/main/state_registry.h"
+#include "ekyc/platform/host_bridge/standard_method_codec.h"
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/services.h"
 
@@ -43,11 +44,12 @@ protected:
 
     EKycOTPNotifier &otp() { return h.module->registry().get<EKycOTPNotifier>(); }
 
-    void open(const QString &leadCode = QStringLiteral("LEAD-01"))
+    void open(const QString &leadCode = QStringLiteral("LEAD-01"),
+              const QString &otpType = QStringLiteral("OTP_STEP_ONE"))
     {
-        h.module->navigator().pushScreen(
-            QStringLiteral("EKycOtp"), {{QStringLiteral("otpType"), QStringLiteral("OTP_STEP_ONE")},
-                                        {QStringLiteral("leadCode"), leadCode}});
+        h.module->navigator().pushScreen(QStringLiteral("EKycOtp"),
+                                         {{QStringLiteral("otpType"), otpType},
+                                          {QStringLiteral("leadCode"), leadCode}});
         ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycOtp")) != nullptr; }));
         h.settle();
     }
@@ -292,13 +294,15 @@ TEST_F(OtpScreen, ResendWaitsForTheCountdownThenRestartsIt)
 
 TEST_F(OtpScreen, LimitsCloseTheScreenAndSayWhy)
 {
+    // Both codes, the registration's and the final one: the limit closes the OTP page, never the
+    // toast raised above it.
     const QString tooMany = QString::fromUtf8(EKycOTPNotifier::tooManyAttempts);
     const auto closedWithLimitText = [&] {
         // Both in one turn of the loop: the toast lives 1.2 s on the module's real clock.
         EXPECT_TRUE(h.waitUntil([&] {
             return h.find(QStringLiteral("EKycOtp")) == nullptr && h.findText(tooMany) != nullptr;
         })) << "the screen closes with the limit text on screen";
-        EXPECT_NE(h.find(QStringLiteral("EKycStepOne")), nullptr);
+        EXPECT_EQ(h.topPage(), h.find(QStringLiteral("EKycStepOne")));
         // Tapped away, the refusal's toast below it too.
         for (int i = 0; i < 3 && h.find(QStringLiteral("toastBox")); ++i) {
             h.clickAt(QPointF(195, 20));
@@ -307,38 +311,87 @@ TEST_F(OtpScreen, LimitsCloseTheScreenAndSayWhy)
         EXPECT_EQ(h.find(QStringLiteral("toastBox")), nullptr);
     };
 
-    // The fourth refused code: each refusal raises the transport's toast first.
-    open();
-    for (int attempt = 1; attempt <= 4; ++attempt) {
-        SCOPED_TRACE(attempt);
-        h.server.enqueue(ScriptedAnswer::json(
-            200, R"({"status":"FAIL","code":"OTP-01","message":"Sai mã","path":"/p"})"));
-        h.click(box(1));
-        h.typeText(QStringLiteral("123456"));
-        h.click(h.find(QStringLiteral("otpContinue")));
-        ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == attempt; }));
-        ASSERT_TRUE(h.waitUntil([&] { return !otp().isLoading(); }));
-        if (attempt < 4) {
-            EXPECT_EQ(otp().wrongOtpCount(), attempt);
-            h.clickAt(QPointF(195, 20));
-            ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("toastBox")) == nullptr; }));
+    for (const char *otpType : {"OTP_STEP_ONE", "OTP_STEP_FOUR"}) {
+        SCOPED_TRACE(otpType);
+        const QString type = QString::fromLatin1(otpType);
+        // The fourth refused code: each refusal raises the transport's toast first.
+        h.server.requests.clear();
+        open(QStringLiteral("LEAD-01"), type);
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            SCOPED_TRACE(attempt);
+            h.server.enqueue(ScriptedAnswer::json(
+                200, R"({"status":"FAIL","code":"OTP-01","message":"Sai mã","path":"/p"})"));
+            h.click(box(1));
+            h.typeText(QStringLiteral("123456"));
+            h.click(h.find(QStringLiteral("otpContinue")));
+            ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == attempt; }));
+            ASSERT_TRUE(h.waitUntil([&] { return !otp().isLoading(); }));
+            if (attempt < 4) {
+                EXPECT_EQ(otp().wrongOtpCount(), attempt);
+                h.clickAt(QPointF(195, 20));
+                ASSERT_TRUE(
+                    h.waitUntil([&] { return h.find(QStringLiteral("toastBox")) == nullptr; }));
+                // The refused code is typed over.
+                for (int i = 0; i < 6; ++i)
+                    h.ui.pressKey(Qt::Key_Backspace);
+            }
         }
-    }
-    closedWithLimitText();
-    EXPECT_EQ(otp().wrongOtpCount(), 0);
+        closedWithLimitText();
+        EXPECT_EQ(otp().wrongOtpCount(), 0);
 
-    // The fourth resend: nothing is sent.
-    h.server.requests.clear();
-    open();
-    for (int i = 0; i < 3; ++i)
-        otp().increaseResendOtpCount();
-    clock.advance(181 * 1000);
-    h.settle();
-    h.click(h.find(QStringLiteral("otpResend")));
-    closedWithLimitText();
-    for (int i = 0; i < 5; ++i)
+        // The fourth resend: nothing is sent.
+        h.server.requests.clear();
+        open(QStringLiteral("LEAD-01"), type);
+        for (int i = 0; i < 3; ++i)
+            otp().increaseResendOtpCount();
+        clock.advance(181 * 1000);
         h.settle();
-    EXPECT_TRUE(h.server.requests.isEmpty());
+        h.click(h.find(QStringLiteral("otpResend")));
+        closedWithLimitText();
+        for (int i = 0; i < 5; ++i)
+            h.settle();
+        EXPECT_TRUE(h.server.requests.isEmpty());
+        otp().clearData();
+    }
+}
+
+TEST_F(OtpScreen, BackWhileTheFinalCodeIsCheckedWaitsAndTheSuccessFollows)
+{
+    // An accepted final code opens the account: "Quay lại" is inert while it is checked, so the
+    // customer reaches the success screen and the host its result.
+    h.module->navigator().registerScreen(
+        QStringLiteral("EKycSuccess"), QUrl(QStringLiteral("qrc:/EKyc/Success/EKycSuccess.qml")));
+    QList<QVariant> results;
+    h.host.setHandler(QStringLiteral("success"),
+                      InProcessHostMessenger::SyncHandler([&results](const QByteArray &bytes) {
+                          results.append(
+                              StandardMethodCodec::decodeMethodCall(bytes).value.arguments);
+                          return StandardMethodCodec::encodeSuccessEnvelope({}).value;
+                      }));
+    open(QStringLiteral("LEAD-01"), QStringLiteral("OTP_STEP_FOUR"));
+    h.server.enqueue(ScriptedAnswer::held(
+        R"({"status":"SUCCESS","code":"LEAD-00","message":"Thành công","path":"/p",)"
+        R"("data":{"accountNumber":"0912345678","fullName":"Trần Văn An"}})"));
+    h.click(box(1));
+    h.typeText(QStringLiteral("123456"));
+    h.click(h.find(QStringLiteral("otpContinue")));
+    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 1; }));
+    ASSERT_TRUE(otp().isLoading());
+    QQuickItem *back = h.find(QStringLiteral("otpBack"));
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_LT(back->opacity(), 1.0) << "the button shows it is off";
+    h.click(back);
+    h.settle();
+    EXPECT_NE(h.find(QStringLiteral("EKycOtp")), nullptr) << "still on the OTP screen";
+    EXPECT_TRUE(otp().isLoading());
+
+    ASSERT_TRUE(h.server.releaseHeld());
+    ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycSuccess")) != nullptr; }));
+    h.settle();
+    h.click(h.find(QStringLiteral("successLogin")));
+    ASSERT_TRUE(h.waitUntil([&] { return results.size() == 1; }));
+    EXPECT_TRUE(results[0].toMap().value(QStringLiteral("data")).toString().contains(
+        QStringLiteral("0912345678")));
 }
 
 TEST_F(OtpScreen, BackResetsTheCountersForTheNextVisit)
