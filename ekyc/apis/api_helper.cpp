@@ -150,9 +150,12 @@ QCoro::Task<ApiResponse> awaitResponse(const Services &services, QNetworkReply *
     // Qt sends a request again on a new connection when the server closed the first without
     // answering; bodies of state-changing calls cannot be sent twice (OneShotBody), but a GET
     // can, and its second answer must not pass for the first: such a call fails as a POST does.
+    // A redirect followed is a new request, sent once in its turn.
     int sends = 0;
     const QMetaObject::Connection sendCount =
         QObject::connect(reply, &QNetworkReply::requestSent, reply, [&sends] { ++sends; });
+    const QMetaObject::Connection redirectCount =
+        QObject::connect(reply, &QNetworkReply::redirected, reply, [&sends] { sends = 0; });
     // The announced or received size decides before the body piles up in memory.
     const QMetaObject::Connection sizeCheck =
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
@@ -166,6 +169,7 @@ QCoro::Task<ApiResponse> awaitResponse(const Services &services, QNetworkReply *
     co_await ReplyEnd(reply);
     QObject::disconnect(sizeCheck);
     QObject::disconnect(sendCount);
+    QObject::disconnect(redirectCount);
     if (!guard)
         throw ApiError(QStringLiteral("request to %1 was dropped: the module ended").arg(url));
     if (stop == Stop::TooLarge || guard->bytesAvailable() > maxBytes)

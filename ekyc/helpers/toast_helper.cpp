@@ -26,21 +26,21 @@ void ToastHelper::show(const QString &message, bool error)
     isShowing = true;
     Navigator &navigator = m_config.getBuildContext();
     // One flag for all toasts: when a second toast opens before the first timer ends, that timer
-    // closes the top sheet (the second toast) and the first stays until it is dismissed.
+    // closes the top sheet (the second toast) and the first stays until it is dismissed. Only a
+    // toast: a dialog opened above it meanwhile waits for its own buttons.
     AppFunc::setTimeout(
         m_clock,
         [this, &navigator] {
             if (isShowing) {
                 isShowing = false;
-                navigator.pop();
+                navigator.closeTopPopupOf(QUrl(QString::fromLatin1(toastComponent)));
             }
         },
         displayMs);
     const QVariantMap properties{{QStringLiteral("message"), message},
                                  {QStringLiteral("error"), error}};
     [](QPointer<ToastHelper> self, Navigator &nav, QVariantMap sheet) -> QCoro::Task<> {
-        co_await nav.showPopup(QUrl(QStringLiteral("qrc:/EKyc/Main/EKycToast.qml")),
-                               std::move(sheet));
+        co_await nav.showPopup(QUrl(QString::fromLatin1(toastComponent)), std::move(sheet));
         if (self)
             self->isShowing = false;
     }(this, navigator, properties);

@@ -14,6 +14,7 @@ class ToastHelper : public QObject
     Q_OBJECT
 public:
     static constexpr int displayMs = 1200;
+    static constexpr auto toastComponent = "qrc:/EKyc/Main/EKycToast.qml";
 
     ToastHelper(AppConfig &config, Clock &clock, QObject *parent = nullptr);
 

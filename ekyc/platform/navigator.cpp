@@ -250,7 +250,7 @@ QCoro::Task<QVariant> Navigator::showPopup(QUrl component, QVariantMap propertie
     }
     QObject *item = popup.release();
     item->setParent(m_popupParent); // the popup parent owns it from here on
-    const quint64 id = openRoute(item, true);
+    const quint64 id = openRoute(item, true, component);
     QPointer<QObject> guard(item);
     new PopupCloseRelay(item, [this, id, guard] {
         closeRoute(id, guard ? guard->property("result") : QVariant());
@@ -259,6 +259,12 @@ QCoro::Task<QVariant> Navigator::showPopup(QUrl component, QVariantMap propertie
     });
     QMetaObject::invokeMethod(item, "open");
     co_return co_await awaitRoute(id);
+}
+
+void Navigator::closeTopPopupOf(const QUrl &component)
+{
+    if (!m_routes.empty() && m_routes.back().popup && m_routes.back().component == component)
+        pop();
 }
 
 void Navigator::pushScreen(const QString &screen, const QVariantMap &arguments)
@@ -273,10 +279,11 @@ void Navigator::replaceScreen(const QString &screen, const QVariantMap &argument
     replace(screen, arguments);
 }
 
-quint64 Navigator::openRoute(QObject *item, bool popup)
+quint64 Navigator::openRoute(QObject *item, bool popup, QUrl component)
 {
     const quint64 id = m_nextRouteId++;
-    m_routes.push_back({id, item, popup, std::make_shared<RouteCompletion>()});
+    m_routes.push_back(
+        {id, item, popup, std::make_shared<RouteCompletion>(), std::move(component)});
     emit depthChanged();
     routesChanged();
     return id;

@@ -71,6 +71,9 @@ public:
     Q_INVOKABLE virtual void popToFirst();
     /// Opens a QML popup above the current page; completes with its `result` when it closes.
     virtual QCoro::Task<QVariant> showPopup(QUrl component, QVariantMap properties = {});
+    /// Closes the top route only when it is a popup made from `component`: a toast's timer must
+    /// not close a dialog or a page that opened above it meanwhile.
+    void closeTopPopupOf(const QUrl &component);
 
     /// Fire-and-forget push for QML: screens navigate without awaiting the result.
     Q_INVOKABLE void pushScreen(const QString &screen, const QVariantMap &arguments = {});
@@ -104,7 +107,7 @@ signals:
     void routeClosed(quint64 routeId, const QVariant &result);
 
 protected:
-    quint64 openRoute(QObject *item, bool popup);
+    quint64 openRoute(QObject *item, bool popup, QUrl component = {});
     void closeRoute(quint64 routeId, const QVariant &result);
     QCoro::Task<QVariant> awaitRoute(quint64 routeId);
     /// Closes the top route's bookkeeping without touching any view (for navigators without one).
@@ -119,6 +122,8 @@ private:
         QPointer<QObject> item;
         bool popup;
         std::shared_ptr<RouteCompletion> completion;
+        /// A popup's QML file.
+        QUrl component;
     };
 
     /// Runs StackView's push or replace with the screen's file; returns the created page.

@@ -315,6 +315,33 @@ def log_tail(log):
     return log[-3000:]
 
 
+# What the host configures: a partner code with a blank and a campaign in Vietnamese, which travel
+# as given, in UTF-8.
+HOST_CONFIG = {"partner_code": "KELVORA APP", "color": "#E10700", "device_type": "MOBILE",
+               "referral_code": "", "campaign_id": "Tết 2027", "logo_ratio": 3, "env": "dev"}
+# Set by the recording proxy on every answer, as a gateway might.
+GATEWAY_COOKIE = "gateway=s3ss10n; Path=/"
+
+
+def check_wire_texts(where, recorded):
+    """The module's requests carry the configured texts exactly and never a cookie back."""
+    module_requests = [request for request in recorded if "clientId" in dict(request["headers"])]
+    if not module_requests:
+        raise SystemExit("%s: no request of the module was recorded" % where)
+    for request in module_requests:
+        headers = dict(request["headers"])
+        if any(name.lower() == "cookie" for name, _ in request["headers"]):
+            raise SystemExit("%s: a cookie went back to %s" % (where, request["path"]))
+        # The proxy reads header bytes as Latin-1.
+        sent = {name: headers.get(name, "").encode("latin-1") for name in ("partnerCode", "campaignCode")}
+        if sent != {"partnerCode": HOST_CONFIG["partner_code"].encode(),
+                    "campaignCode": HOST_CONFIG["campaign_id"].encode()}:
+            raise SystemExit("%s: %s carried %s" % (where, request["path"], sent))
+        if request["path"].endswith("/register") and \
+                json.loads(request["body"])["partnerCode"] != HOST_CONFIG["partner_code"]:
+            raise SystemExit("%s: the registration carried %s" % (where, request["body"]))
+
+
 def autopilot(host, backend, persona, platform, shots):
     """Runs the host's autopilot; returns its exit code, its JSON lines and its log."""
     shutil.rmtree(shots, ignore_errors=True)
@@ -323,8 +350,11 @@ def autopilot(host, backend, persona, platform, shots):
     shutil.rmtree(temp, ignore_errors=True)
     os.makedirs(temp)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software", TMPDIR=temp)
+    config = shots + ".config.json"
+    with open(config, "w", encoding="utf-8") as f:
+        json.dump(HOST_CONFIG, f, ensure_ascii=False)
     done = subprocess.run([host, "--autopilot", persona, "--platform", platform, "--backend",
-                           backend, "--screenshots", shots],
+                           backend, "--screenshots", shots, "--config", config],
                           env=env, capture_output=True, text=True, timeout=180)
     lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
     if not lines or "autopilot" not in lines[-1]:
@@ -402,7 +432,7 @@ def check_point_two(where, seen, recorded, services):
 def run_recorded(host, sandbox_port, persona, platform, workdir):
     """One persona on one platform through a recording proxy of its own; checks what the
     persona's expectations say."""
-    proxy = RecordingProxy("127.0.0.1", sandbox_port)
+    proxy = RecordingProxy("127.0.0.1", sandbox_port, cookie=GATEWAY_COOKIE)
     try:
         summary, events, results, log = run(host, proxy.port, persona, platform, workdir)
         recorded = proxy.take()
@@ -412,6 +442,7 @@ def run_recorded(host, sandbox_port, persona, platform, workdir):
     where = "%s on %s" % (persona, platform)
     check_code_reads(where, seen)
     check_secrets(where, log, recorded)
+    check_wire_texts(where, recorded)
     requests = [request for request in seen if request not in (OUTBOX, CARD_PICTURE, FAVICON)]
     if INFO_41 in requests:
         check_point_two(where, seen, recorded, SERVICES.get(persona, {}))

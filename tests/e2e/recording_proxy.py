@@ -6,6 +6,9 @@ are forwarded one at a time, so the record's order is the order the sandbox hand
     ... ekyc-host --backend http://127.0.0.1:%d/ % proxy.port ...
     proxy.requests  ->  [{"method": "POST", "path": "/user-api/…", "headers": [...], "body": b"…",
                           "answer": b"…"}]
+
+With a cookie given, every answer also sets it, as a gateway in front of the backend might: the
+module must never send it back.
 """
 
 import http.client
@@ -14,7 +17,7 @@ import threading
 
 
 class RecordingProxy:
-    def __init__(self, upstream_host, upstream_port):
+    def __init__(self, upstream_host, upstream_port, cookie=None):
         self.requests = []
         self._lock = threading.Lock()
         proxy = self
@@ -48,6 +51,8 @@ class RecordingProxy:
                 for name, value in answer.getheaders():
                     if name.lower() not in ("content-length", "connection", "transfer-encoding"):
                         self.send_header(name, value)
+                if cookie:
+                    self.send_header("Set-Cookie", cookie)
                 self.send_header("Content-Length", str(len(payload)))
                 self.end_headers()
                 self.wfile.write(payload)

@@ -260,8 +260,13 @@ TEST_F(StepTwoScreen, BookingsHoldTheScreenAndALateSearchChangesNothing)
     h.typeText(QStringLiteral("6868"));
     h.server.enqueue(ScriptedAnswer::held(fiveAndNine));
     h.events.clear();
+    const qsizetype before = h.server.requests.size();
     h.click(reveal(item("stepTwoSubmit")));
-    ASSERT_TRUE(h.waitUntil([&] { return state().isLoading(); }));
+    ASSERT_TRUE(h.waitUntil([&] {
+        return h.server.requests.size() == before + 1 &&
+               h.server.requests.back().target.endsWith("search/special-account");
+    }));
+    EXPECT_TRUE(state().isLoading());
     h.click(reveal(h.find(QStringLiteral("ekycStepBack"), item("EKycStepTwo"))));
     ASSERT_TRUE(h.waitUntil([&] { return h.find(QStringLiteral("EKycStepTwo")) == nullptr; }));
     ASSERT_TRUE(h.server.releaseHeld());

@@ -132,4 +132,15 @@ TEST_F(Toasts, secondToastIsClosedByTheFirstTimerAndTheFirstStays)
     EXPECT_EQ(openPopups(), 1);
 }
 
+TEST_F(Toasts, aDialogOpenedAboveTheToastWaitsForItsOwnButtons)
+{
+    // A refusal's toast, then at once the dialog its answer opens: the toast's timer must not
+    // close the dialog, which would answer it with no button pressed.
+    toasts.show(QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau"));
+    auto dialog = s.navigator.showPopup(QUrl(QStringLiteral("qrc:/EKyc/Main/EKycAlertDialog.qml")));
+    s.clock.advance(1200);
+    EXPECT_EQ(openPopups(), 2);
+    EXPECT_FALSE(toasts.isShowing);
+}
+
 } // namespace

@@ -44,7 +44,7 @@ void RecordingNavigator::popToFirst()
 QCoro::Task<QVariant> RecordingNavigator::showPopup(QUrl component, QVariantMap properties)
 {
     calls.append({QStringLiteral("popup"), component.toString(), properties});
-    co_return co_await awaitRoute(openRoute(nullptr, true));
+    co_return co_await awaitRoute(openRoute(nullptr, true, component));
 }
 
 QStringList RecordingNavigator::operations() const
