@@ -6,6 +6,7 @@
 #include "ekyc/helpers/clock.h"
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
+#include "ekyc/helpers/log_from_checks.h"
 #include "ekyc/helpers/toast_helper.h"
 #include "ekyc/main/host_actions.h"
 #include "ekyc/main/screen_table.h"
@@ -79,6 +80,7 @@ struct EKycModule::Parts
         , hostActions(services, registry)
     {}
 
+    LogFromChecks checksLog;
     BuildSettings settings;
     QtClock clock;
     AppConfig config;
