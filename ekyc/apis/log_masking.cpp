@@ -78,17 +78,14 @@ QString keyText(QStringView literal)
     }
 }
 
-// The access token, OTP codes, the card's security answer and the debit card number.
-constexpr QStringView secretKeys[] = {u"jwt", u"otp", u"answerQuestion", u"debitCardNumber"};
-
-bool isSecretKey(QStringView literal)
+bool isMaskedKey(QStringView literal)
 {
     // Cheap length check first: a key literal is its name in quotes unless escaped.
     const bool escaped = literal.contains(u'\\');
-    for (const QStringView secret : secretKeys) {
-        if (!escaped && literal.size() != secret.size() + 2)
+    for (const QStringView key : maskedLogKeys) {
+        if (!escaped && literal.size() != key.size() + 2)
             continue;
-        if (keyText(literal) == secret)
+        if (keyText(literal) == key)
             return true;
     }
     return false;
@@ -112,7 +109,7 @@ QString maskSecrets(QStringView body)
         out.append(literal);
         i = end;
         if (end > body.size() || !literal.endsWith(u'"') || literal.size() < 2 ||
-            !isSecretKey(literal))
+            !isMaskedKey(literal))
             continue;
         const qsizetype colon = skipSpace(body, i);
         if (colon >= body.size() || body[colon] != u':')
