@@ -18,10 +18,23 @@ set_target_properties(ekyc_sdk_shared PROPERTIES
   OUTPUT_NAME ekyc_sdk EXPORT_NAME sdk VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
   LIBRARY_OUTPUT_DIRECTORY "${EKYC_PACKAGE_OUTPUT_DIR}" INSTALL_RPATH "$ORIGIN")
 
+# The package's build settings: the bank's values as in the tree, but no default model folder
+# (the tree's is a folder of this machine); the host names its own.
+set(EKYC_ASSET_BUNDLE_ROOT "")
+configure_file("${CMAKE_SOURCE_DIR}/ekyc/platform/build_settings_defaults.h.in"
+               "${CMAKE_BINARY_DIR}/package/generated/ekyc/platform/build_settings_defaults.h" @ONLY)
+unset(EKYC_ASSET_BUNDLE_ROOT) # the cache's value again
+add_library(ekyc_package_settings OBJECT "${CMAKE_SOURCE_DIR}/ekyc/platform/build_settings.cpp")
+target_include_directories(ekyc_package_settings PRIVATE "${CMAKE_BINARY_DIR}/package/generated"
+                                                         "${CMAKE_SOURCE_DIR}")
+target_link_libraries(ekyc_package_settings PRIVATE Qt6::Core ekyc_warnings)
+
 # The module. It links the checks as the shared library above (listed first, so the linker takes
 # them from there and not from the static copy), so one process holds one set of checks and one
 # SDK environment whichever of the two targets an app links.
-add_library(ekyc_shared SHARED $<TARGET_OBJECTS:ekyc_qt_camera_objects>)
+# Its own build settings come first, so the tree's copy is never taken from the archive.
+add_library(ekyc_shared SHARED $<TARGET_OBJECTS:ekyc_package_settings>
+                               $<TARGET_OBJECTS:ekyc_qt_camera_objects>)
 target_link_libraries(ekyc_shared
   PUBLIC ekyc_sdk_shared Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2
          Qt6::Multimedia QCoro6::Core QCoro6::Network QCoro6::Qml QCoro6::Quick
@@ -88,8 +101,14 @@ foreach(header ${EKYC_PUBLIC_HEADERS})
   install(FILES "${CMAKE_SOURCE_DIR}/${header}" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${folder}")
 endforeach()
 
-# The integrators' check of model files and frame dumps.
-install(TARGETS ekyc-sdk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The integrators' check of model files and frame dumps. The tree's tool reads the tree's models
+# by default; the installed one reads ./assets/models unless given --dir or EKYC_ASSETS_DIR.
+add_executable(ekyc_sdk_package_cli "${CMAKE_SOURCE_DIR}/tools/ekyc_sdk_cli/main.cpp")
+target_link_libraries(ekyc_sdk_package_cli PRIVATE ekyc_sdk_cli ekyc_warnings)
+target_compile_definitions(ekyc_sdk_package_cli PRIVATE EKYC_DEFAULT_ASSETS_DIR="assets")
+set_target_properties(ekyc_sdk_package_cli PROPERTIES
+  OUTPUT_NAME ekyc-sdk RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/package/bin")
+install(TARGETS ekyc_sdk_package_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(CODE "file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ekyc-sdk\" NEW_RPATH \"\$ORIGIN/../${CMAKE_INSTALL_LIBDIR}\")")
 
 set(EKYC_PACKAGE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/EKyc")
