@@ -60,6 +60,8 @@ public:
     bool isRecognising() const { return _isRecog; }
     /// Both workers have sent their ports.
     bool workersReady() const;
+    /// Both models loaded; without them no frame is ever judged.
+    bool modelsLoaded() const { return _detector->isLoaded() && _faceLiveness->isLoaded(); }
 
     /// The verdict of the detection rule for whole-frame and crop detections.
     struct DetectVerdict
