@@ -20,8 +20,14 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
+    // The contract's web engine refuses its sandbox as root (containers, CI): only then is it
+    // turned off.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
     ekyc::EKycModule::prepareApplication();
     QGuiApplication app(argc, argv);
 
