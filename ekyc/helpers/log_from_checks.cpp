@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 namespace ekyc {
 namespace {
 
@@ -23,10 +25,16 @@ LogLevel moduleLevel(ekyc_sdk::SdkLogLevel level)
     return LogLevel::Error;
 }
 
+// Several modules may live at once (one per engine); the checks keep writing into the log until
+// the last one ends.
+std::atomic<int> modulesAlive = 0;
+
 } // namespace
 
 LogFromChecks::LogFromChecks()
 {
+    if (modulesAlive++ > 0)
+        return;
     ekyc_sdk::setSdkLogSink([](ekyc_sdk::SdkLogLevel level, const std::string &line) {
         const LogLevel mapped = moduleLevel(level);
         // The per-frame lines are dropped before they are converted.
@@ -37,6 +45,8 @@ LogFromChecks::LogFromChecks()
 
 LogFromChecks::~LogFromChecks()
 {
+    if (--modulesAlive > 0)
+        return;
     ekyc_sdk::setSdkLogSink({});
 }
 

@@ -48,6 +48,10 @@ TEST_F(LogTest, TheChecksWriteIntoTheModulesSinkAtTheirLevelFromAnyThread)
 {
     {
         LogFromChecks forwarding;
+        // A second module that ends first leaves the first one's routing in place.
+        {
+            const LogFromChecks second;
+        }
         ekyc_sdk::sdkLog(ekyc_sdk::SdkLogLevel::Debug, "per frame");
         std::thread worker(
             [] { ekyc_sdk::sdkLog(ekyc_sdk::SdkLogLevel::Error, "Interpreter not initialized"); });
