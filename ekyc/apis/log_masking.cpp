@@ -122,4 +122,30 @@ QString maskSecrets(QStringView body)
     return out;
 }
 
+QString maskNumbersInText(QStringView text)
+{
+    // Phone numbers have ten digits, identity numbers nine or twelve; shorter runs (amounts,
+    // dates, codes such as LEAD-05) stay readable.
+    constexpr qsizetype shortestMasked = 9;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isDigit()) {
+            out.append(text[i]);
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text[end].isDigit())
+            ++end;
+        if (end - i >= shortestMasked)
+            out.append(u"***");
+        else
+            out.append(text.mid(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
 } // namespace ekyc

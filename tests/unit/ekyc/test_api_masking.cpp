@@ -61,12 +61,34 @@ TEST(LogMasking, MasksPersonalDataKeepingTheShape)
          R"("receiveAtHomeDetail":"***","addressReceiveCard":"***","currentProvince":"Hà Nội"})"},
         {R"({"phoneDB":"0912","phoneInput":"0913","phoneT24":"*678","branchAddress":"b"})",
          R"({"phoneDB":"***","phoneInput":"***","phoneT24":"***","branchAddress":"b"})"},
+        // The online-banking user name, often the phone number, in the request and the result.
+        {R"({"userNameRegisterOrin":"0822426773","vodUserName":"0822426773","vodStatus":"1"})",
+         R"({"userNameRegisterOrin":"***","vodUserName":"***","vodStatus":"1"})"},
         // Inside lists, any value kind, and keys that merely contain a masked name.
         {R"({"list":[{"name":{"first":"A"}},{"pid":79123}],"provinceName":"Huế","phones":1})",
          R"({"list":[{"name":"***"},{"pid":"***"}],"provinceName":"Huế","phones":1})"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(maskSecrets(QString::fromUtf8(c.body)), QString::fromUtf8(c.expected)) << c.body;
+}
+
+TEST(LogMasking, MasksPhoneAndIdentityNumbersInAServersMessage)
+{
+    const struct
+    {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"Mã OTP đã được gửi về số điện thoại 0893193623.",
+         "Mã OTP đã được gửi về số điện thoại ***."},
+        {"CCCD 079090000005 và CMND 012345678", "CCCD *** và CMND ***"},
+        // Codes, amounts and dates stay readable.
+        {"LEAD-05: phí 50000 VND, hạn 12/03/2030", "LEAD-05: phí 50000 VND, hạn 12/03/2030"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(maskNumbersInText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
+            << c.text;
 }
 
 class MaskedLogTest : public ApiFixture
