@@ -1,5 +1,6 @@
 // An answer body as the transport logs it. Masking works on the text, so it must take any bytes;
-// and wherever the body is JSON, the logged text must be JSON too with every secret replaced.
+// and wherever the body is JSON, the logged text must be JSON too with every secret and every
+// piece of personal data replaced.
 
 #include "ekyc/apis/api_error.h"
 #include "ekyc/apis/json_reader.h"
@@ -7,18 +8,13 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 namespace {
 
 using ekyc::Json;
-
-constexpr std::array<std::string_view, 4> secretKeys{"jwt", "otp", "answerQuestion",
-                                                     "debitCardNumber"};
 
 [[noreturn]] void finding(const char *what, const QString &logged)
 {
@@ -29,10 +25,10 @@ constexpr std::array<std::string_view, 4> secretKeys{"jwt", "otp", "answerQuesti
 void checkMasked(const Json &value, const QString &logged)
 {
     if (value.is_object()) {
-        for (const std::string_view key : secretKeys) {
-            const auto found = value.find(key);
+        for (const QStringView key : ekyc::maskedLogKeys) {
+            const auto found = value.find(key.toString().toStdString());
             if (found != value.end() && *found != Json("***"))
-                finding("a secret reached the log", logged);
+                finding("a masked value reached the log", logged);
         }
     }
     if (value.is_structured()) {

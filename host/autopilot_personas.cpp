@@ -568,6 +568,15 @@ void livenessFailPersona(AutopilotCustomer &c)
     c.shot(QStringLiteral("step-one-after-liveness"));
 }
 
+void leadRefusedPersona(AutopilotCustomer &c)
+{
+    // The sandbox refuses this identity number when its code is confirmed (LEAD-05, with the
+    // bank's message); the onboarding stops at the dialog.
+    registerNew(c, QStringLiteral("079090000005"));
+    c.expectPopup(QStringLiteral("alert_dialog_lead_05"));
+    c.shot(QStringLiteral("otp-lead-refused"));
+}
+
 void oldIdPersona(AutopilotCustomer &c)
 {
     // A 9-digit number: the old identity card, whose back has no expiry date.
@@ -655,6 +664,7 @@ const AutopilotPersona personas[] = {
     {QStringLiteral("returning"), returningPersona},
     {QStringLiteral("old-id"), oldIdPersona},
     {QStringLiteral("liveness-fail"), livenessFailPersona},
+    {QStringLiteral("lead-refused"), leadRefusedPersona},
     {QStringLiteral("card-home"), cardHomePersona},
     {QStringLiteral("card-branch"), cardBranchPersona},
     {QStringLiteral("no-card"), noCardPersona},

@@ -127,6 +127,21 @@ void DesktopHostChannels::installHandlers(const HostOptions &options)
                                return success({});
                            }));
 
+    // Why the onboarding stopped, when it did not end in success: printed as the events are.
+    m_messenger.setHandler(QStringLiteral("outcome"), Sync([this](const QByteArray &message) {
+                               QByteArray reply;
+                               const auto call = decodeCall(message, &reply);
+                               if (!call)
+                                   return reply;
+                               const std::string data = text(call->arguments);
+                               Json outcome = Json::parse(data, nullptr, false);
+                               if (outcome.is_discarded())
+                                   outcome = data;
+                               printLine(QByteArray::fromStdString(
+                                   Json{{"type", "outcome"}, {"data", outcome}}.dump()));
+                               return success({});
+                           }));
+
     m_messenger.setHandler(QStringLiteral("event"), Sync([this](const QByteArray &message) {
                                QByteArray reply;
                                const auto call = decodeCall(message, &reply);

@@ -302,7 +302,7 @@ QCoro::Task<ApiResponse> ApiHelper::sendPost(const Services &services, QString p
     // An answer that is not an envelope fails here, before anything is logged or shown.
     const BaseResponseModel envelope = readEnvelope(response);
     Log(QStringLiteral("API_RESPONSE: ") + maskSecrets(response.text));
-    Log(QStringLiteral("API_RESPONSE: ") + envelope.message);
+    Log(QStringLiteral("API_RESPONSE: ") + maskNumbersInText(envelope.message));
 
     if (response.statusCode != 200)
         services.toasts.showError(genericError.toString());

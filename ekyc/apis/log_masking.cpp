@@ -78,17 +78,14 @@ QString keyText(QStringView literal)
     }
 }
 
-// The access token, OTP codes, the card's security answer and the debit card number.
-constexpr QStringView secretKeys[] = {u"jwt", u"otp", u"answerQuestion", u"debitCardNumber"};
-
-bool isSecretKey(QStringView literal)
+bool isMaskedKey(QStringView literal)
 {
     // Cheap length check first: a key literal is its name in quotes unless escaped.
     const bool escaped = literal.contains(u'\\');
-    for (const QStringView secret : secretKeys) {
-        if (!escaped && literal.size() != secret.size() + 2)
+    for (const QStringView key : maskedLogKeys) {
+        if (!escaped && literal.size() != key.size() + 2)
             continue;
-        if (keyText(literal) == secret)
+        if (keyText(literal) == key)
             return true;
     }
     return false;
@@ -112,7 +109,7 @@ QString maskSecrets(QStringView body)
         out.append(literal);
         i = end;
         if (end > body.size() || !literal.endsWith(u'"') || literal.size() < 2 ||
-            !isSecretKey(literal))
+            !isMaskedKey(literal))
             continue;
         const qsizetype colon = skipSpace(body, i);
         if (colon >= body.size() || body[colon] != u':')
@@ -121,6 +118,32 @@ QString maskSecrets(QStringView body)
         out.append(body.mid(i, valueStart - i));
         out.append(masked);
         i = skipValue(body, valueStart);
+    }
+    return out;
+}
+
+QString maskNumbersInText(QStringView text)
+{
+    // Phone numbers have ten digits, identity numbers nine or twelve; shorter runs (amounts,
+    // dates, codes such as LEAD-05) stay readable.
+    constexpr qsizetype shortestMasked = 9;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isDigit()) {
+            out.append(text[i]);
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text[end].isDigit())
+            ++end;
+        if (end - i >= shortestMasked)
+            out.append(u"***");
+        else
+            out.append(text.mid(i, end - i));
+        i = end;
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "ekyc/helpers/app_data.h"
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
+#include "ekyc/helpers/outcome_reporter.h"
 #include "ekyc/helpers/toast_helper.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/dialog_service.h"
@@ -93,8 +94,12 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTPTask()
     if (result->status == u"SUCCESS") {
         if (result->code == u"LEAD-04") {
             followUp = FollowUp::ExistingAccount;
+            reportOutcome(m_services.host,
+                          {1, QStringLiteral("EKycOtp"), OutcomeReason::LeadRefused, result->code});
         } else if (result->code == u"LEAD-05") {
             followUp = FollowUp::ServerMessage;
+            reportOutcome(m_services.host,
+                          {1, QStringLiteral("EKycOtp"), OutcomeReason::LeadRefused, result->code});
         } else {
             try {
                 m_services.events.registerEventOnly(QStringLiteral("REGISTER_eKYC_OTP"));

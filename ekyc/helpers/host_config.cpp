@@ -3,6 +3,7 @@
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/host_config_reply.h"
 #include "ekyc/helpers/log.h"
+#include "ekyc/helpers/outcome_reporter.h"
 #include "ekyc/platform/host_bridge/method_channel.h"
 #include "ekyc/platform/platform.h"
 #include "ekyc/platform/services.h"
@@ -42,6 +43,7 @@ QCoro::Task<> getConfig(const Services &services,
 
 QCoro::Task<> onStepOneBackPressed(const Services &services)
 {
+    reportOutcome(services.host, {1, QStringLiteral("EKycStepOne"), OutcomeReason::CustomerClosed});
     if (!services.platform.isIOS()) {
         services.platform.closeModuleView();
         co_return;

@@ -6,6 +6,7 @@
 #include "ekyc/helpers/clock.h"
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
+#include "ekyc/helpers/log_from_checks.h"
 #include "ekyc/helpers/toast_helper.h"
 #include "ekyc/main/host_actions.h"
 #include "ekyc/main/screen_table.h"
@@ -30,6 +31,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebView/QtWebView>
 
 #include <mutex>
 
@@ -79,6 +81,7 @@ struct EKycModule::Parts
         , hostActions(services, registry)
     {}
 
+    LogFromChecks checksLog;
     BuildSettings settings;
     QtClock clock;
     AppConfig config;
@@ -114,10 +117,12 @@ void EKycModule::prepareApplication()
 {
     // The screens are drawn for the plain Basic style; the desktop default would be Fusion.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    // The contract viewer's web engine draws with contexts shared between windows, which can
-    // only be asked for before the application object exists. The engine itself loads with
-    // the first contract shown: loading it here tripled the time to the first screen.
+    // The contract viewer's web engine must be set up before the application object exists
+    // (shared contexts between windows, its start-up routine); set up later, when the first
+    // contract loads it, it warns and may fail. The set-up itself is cheap: the engine's
+    // processes still start only with the first contract shown.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
 }
 
 const Services &EKycModule::services() const

@@ -3,7 +3,7 @@ import EKyc
 import EKyc.Components
 
 // Running text with links inside it. The words flow as wrapped text would, and each link is an
-// item of its own, so a finger, a screen reader and the autopilot each find it, and it shows
+// item of its own, so a finger, a screen reader and a test driver each find it, and it shows
 // when it is pressed.
 Flow {
     id: paragraph

@@ -14,10 +14,13 @@ Page {
     property var liveness: null
     readonly property int buttonState: EKycStepThreeLivenessNotifier.saptureButtonState
     readonly property bool noCamera: liveness !== null && !liveness.hasCamera
+    // The face checks cannot run (their model files are missing or unfit): filming never starts.
+    readonly property string unavailableText: liveness !== null ? liveness.unavailableMessage : ""
+    readonly property bool cannotFilm: noCamera || unavailableText !== ""
 
     // What the bottom block needs below the preview's upper part.
     readonly property real bottomHeight: countdownText.implicitHeight + 6 + 16 + 80 + 32
-                                         + (noCamera ? noCameraText.implicitHeight + 8 : 0)
+                                         + (cannotFilm ? noCameraText.implicitHeight + 8 : 0)
                                          + Platform.bottomInset
 
     background: Rectangle { color: "black" }
@@ -180,7 +183,9 @@ Page {
                     width: 80
                     height: 80
                     radius: 40
-                    accessibleName: screen.noCamera ? "Lỗi, không tìm thấy camera" : "Quay video"
+                    accessibleName: screen.noCamera ? "Lỗi, không tìm thấy camera"
+                                                    : screen.unavailableText !== "" ? screen.unavailableText
+                                                                                    : "Quay video"
                     onTapped: screen.liveness.startVideoRecording()
 
                     Image {
@@ -237,10 +242,10 @@ Page {
                 objectName: "livenessNoCamera"
                 x: 16
                 width: parent.width - 32
-                visible: screen.noCamera
+                visible: screen.cannotFilm
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "Lỗi, không tìm thấy camera"
+                text: screen.noCamera ? "Lỗi, không tìm thấy camera" : screen.unavailableText
                 color: EKycColors.error
                 font.family: Fonts.medium
                 font.pixelSize: 14

@@ -1,7 +1,7 @@
 import QtQuick
 
 // A tappable area with the module's pressed feedback (a dimming layer), a button role and a
-// name, so a finger, a screen reader and the autopilot all reach it the same way.
+// name, so a finger, a screen reader and a test driver all reach it the same way.
 Item {
     id: pressable
 

@@ -3,9 +3,12 @@
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
+#include "ekyc/helpers/outcome_reporter.h"
 #include "ekyc/helpers/toast_helper.h"
+#include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/services.h"
+#include "ekyc/step_three/checks_unavailable.h"
 #include "ekyc/step_three/ekyc_step_three_notifier.h"
 
 #include <QImage>
@@ -104,7 +107,7 @@ void EKycStepThreeCardCamera::onPushNavigatorBack()
     if (m_cameraIndex < 0 || m_cameraIndex >= m_cameras.size()) {
         // A device without this camera: the preview stays dark and says why.
         Log(QStringLiteral("Camera Error no camera at index %1").arg(m_cameraIndex));
-        showError(QString::fromUtf8(noCameraMessage));
+        reportCameraUnavailable(QString::fromUtf8(noCameraMessage));
         return;
     }
     onNewCameraSelected(m_cameras.at(m_cameraIndex));
@@ -120,7 +123,7 @@ QCoro::Task<> EKycStepThreeCardCamera::onNewCameraSelected(CameraDescription cam
     if (!self || started == EKycStepThreeScreenCamera::Start::Dropped)
         co_return;
     if (started == EKycStepThreeScreenCamera::Start::Failed) {
-        showError(QString::fromUtf8(cameraFailedMessage));
+        reportCameraUnavailable(QString::fromUtf8(cameraFailedMessage));
         emit changed();
         co_return;
     }
@@ -171,6 +174,26 @@ void EKycStepThreeCardCamera::initVARNELSDK(double screenWidth, double screenHei
     if (m_cameraIndex >= 0 && m_cameraIndex < m_cameras.size())
         config.camera = sdkCamera(m_cameras.at(m_cameraIndex));
     m_cardValidation = std::make_unique<ekyc_sdk::CardValidation>(config, m_callback);
+    if (!m_cardValidation->cardLiveness().isLoaded())
+        reportChecksUnavailable();
+}
+
+void EKycStepThreeCardCamera::reportChecksUnavailable()
+{
+    showError(checksUnavailableMessage(m_services.settings.hotline));
+    reportOutcome(m_services.host, {3, screenName(), OutcomeReason::ChecksUnavailable});
+}
+
+void EKycStepThreeCardCamera::reportCameraUnavailable(const QString &message)
+{
+    showError(message);
+    reportOutcome(m_services.host, {3, screenName(), OutcomeReason::CameraUnavailable});
+}
+
+QString EKycStepThreeCardCamera::screenName() const
+{
+    return isFront() ? QStringLiteral("EKycStepThreeFrontCamera")
+                     : QStringLiteral("EKycStepThreeBackCamera");
 }
 
 void EKycStepThreeCardCamera::takePicture()
@@ -182,6 +205,11 @@ void EKycStepThreeCardCamera::takePicture()
         return;
     }
     m_notifier.setVarnelCameraImage(*m_varnelCameraImage);
+    // Without its model the button still answers: the screen says why nothing is checked.
+    if (!m_cardValidation->cardLiveness().isLoaded()) {
+        showError(checksUnavailableMessage(m_services.settings.hotline));
+        return;
+    }
     const ekyc_sdk::Result<bool> checked = m_cardValidation->detect(*m_varnelCameraImage);
     if (!checked)
         Log(QStringLiteral("card check: ") + QString::fromStdString(checked.error()));

@@ -94,6 +94,11 @@ private:
     QObject *controllerObject() const { return m_camera.controller(); }
     bool isFront() const { return m_side == ekyc_sdk::ValidationStep::CARDFRONT; }
     void showError(const QString &message);
+    /// Says on screen why the capture cannot work and tells the host the onboarding stops here.
+    void reportChecksUnavailable();
+    void reportCameraUnavailable(const QString &message);
+    /// The name this screen is registered under.
+    QString screenName() const;
     void clearCameraError();
     void onVerdict(const ekyc_sdk::RgbaImage &image, ekyc_sdk::CardValidationClass cardClass,
                    bool accepted);

@@ -6,11 +6,14 @@
 #include "ekyc/helpers/app_config.h"
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
+#include "ekyc/helpers/outcome_reporter.h"
 #include "ekyc/helpers/toast_helper.h"
+#include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/dialog_service.h"
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
+#include "ekyc/step_three/checks_unavailable.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
 
@@ -63,6 +66,9 @@ AlertDialog errorDialog(const QString &message)
             {QStringLiteral("Thử lại"), QStringLiteral("Bỏ qua")}};
 }
 
+// The name the liveness screen is registered under, as the host hears it in an outcome.
+const QString screenName = QStringLiteral("EKycStepThreeLiveness");
+
 AlertDialog tooManyAttemptsDialog()
 {
     return {QString::fromLatin1(EKycStepThreeLivenessCamera::tooManyAttemptsDialogKey),
@@ -99,6 +105,7 @@ EKycStepThreeLivenessCamera::EKycStepThreeLivenessCamera(const Services &service
                 .arg(m_cameras.front().name));
     } else if (m_cameras.isEmpty()) {
         Log(QStringLiteral("Camera Error no camera on the device"));
+        reportOutcome(m_services.host, {3, screenName, OutcomeReason::CameraUnavailable});
     }
     m_startTimer = m_clock.startTimer(startDelayMs, [this] { _resetState(); });
 }
@@ -173,8 +180,10 @@ QCoro::Task<> EKycStepThreeLivenessCamera::onNewCameraSelected(CameraDescription
         co_return;
     emit changed();
     CameraController *opening = m_camera.controller();
-    if (started == EKycStepThreeScreenCamera::Start::Failed || !opening->isInitialized())
+    if (started == EKycStepThreeScreenCamera::Start::Failed || !opening->isInitialized()) {
+        reportOutcome(m_services.host, {3, screenName, OutcomeReason::CameraUnavailable});
         co_return;
+    }
     const CameraResult streaming = opening->startImageStream([this](const auto &frame) {
         if (m_faceValidation)
             m_faceValidation->runDetect(frame);
@@ -221,6 +230,12 @@ void EKycStepThreeLivenessCamera::initVARNELSDK(double screenWidth, double scree
             onFaceLivenessCallback(isValid, name);
         },
         std::move(dependencies));
+    if (!m_faceValidation->modelsLoaded()) {
+        // No frame will ever be judged, so the record button could never come on: say why.
+        m_unavailableMessage = checksUnavailableMessage(m_services.settings.hotline);
+        emit changed();
+        reportOutcome(m_services.host, {3, screenName, OutcomeReason::ChecksUnavailable});
+    }
 }
 
 void EKycStepThreeLivenessCamera::onFaceLivenessCallback(bool, const std::string &name)
@@ -393,8 +408,11 @@ QCoro::Task<> EKycStepThreeLivenessCamera::upload(QString file)
     request.finish();
     const bool lastAllowed = m_failedAttempts == 2;
     ++m_failedAttempts;
-    if (lastAllowed)
+    if (lastAllowed) {
+        reportOutcome(m_services.host, {3, screenName, OutcomeReason::LivenessAttemptsExhausted,
+                                        answer ? answer->code : QString()});
         showLivenessErrorDialog();
+    }
     QString message = answer ? answer->message : QString();
     if (message.isEmpty())
         message = QString::fromUtf8(defaultErrorMessage);

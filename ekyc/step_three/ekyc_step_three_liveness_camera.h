@@ -34,6 +34,8 @@ class EKycStepThreeLivenessCamera : public QObject
     Q_PROPERTY(int cameraIndex READ cameraIndex NOTIFY changed)
     Q_PROPERTY(int countdown READ countdown NOTIFY changed)
     Q_PROPERTY(int promptStep READ promptStep NOTIFY changed)
+    /// Why filming cannot start ("" when it can): the face checks' models are missing or unfit.
+    Q_PROPERTY(QString unavailableMessage READ unavailableMessage NOTIFY changed)
 public:
     static constexpr double maskTop = 173;
     static constexpr int startDelayMs = 300;
@@ -58,6 +60,7 @@ public:
     int cameraIndex() const { return m_cameraIndex; }
     int countdown() const { return m_countdown; }
     int promptStep() const { return m_promptStep; }
+    const QString &unavailableMessage() const { return m_unavailableMessage; }
     int failedAttempts() const { return m_failedAttempts; }
     /// Set up by initVARNELSDK; absent before the first layout and on a device without camera.
     const ekyc_sdk::FaceValidation *faceValidation() const { return m_faceValidation.get(); }
@@ -116,6 +119,7 @@ private:
     Throttler m_headTurnThrottler{1000, m_clock};
     int m_failedAttempts = 0;
     int m_promptStep = 0;
+    QString m_unavailableMessage;
     int m_countdown = countdownSeconds;
     TimerHandle m_countdownTimer;
     TimerHandle m_startTimer;

@@ -6,6 +6,7 @@
 #include "host_platform.h"
 
 #include "ekyc/main/ekyc_module.h"
+#include "ekyc/main/ekyc_version.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/camera/qt_camera_service.h"
 
@@ -19,8 +20,14 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
+    // The contract's web engine refuses its sandbox as root (containers, CI): only then is it
+    // turned off.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
     ekyc::EKycModule::prepareApplication();
     QGuiApplication app(argc, argv);
 
@@ -37,6 +44,11 @@ int main(int argc, char *argv[])
                                         QStringLiteral("N"));
     parser.addOptions({configOption, assetsOption, quitOption});
     parser.process(app);
+
+    // The library loaded at run time is the one this host was built against.
+    std::printf(R"({"type":"version","module":"%s","package":"%s"})"
+                "\n",
+                ekyc::version(), EKYC_PACKAGE_VERSION);
 
     QString configJson = QStringLiteral(R"({"partner_code":"DEMO","env":"dev"})");
     if (parser.isSet(configOption)) {

@@ -22,8 +22,9 @@ recording proxy, and checks what the host and the backend saw.
   success event carries that result's transaction id;
 - each screenshot named on a screen line exists, and no card photograph or liveness video is
   left in the run's temporary folder;
-- no log line of the host holds the run's access token, a one-time code or the card's security
-  answer, not even inside a JSON text; the sandbox logs no token and no request's query string;
+- no log line of the host holds the run's access token, a one-time code, the card's security
+  answer, or the customer's identity number, name, date of birth or address, not even inside a
+  JSON text; the sandbox logs no token and no request's query string;
 - a backend that refuses the registration (every path unknown) ends the run "failed" at once,
   with exit 1, the screen, what was expected and the error toast seen.
 
@@ -399,8 +400,9 @@ def check_result(where, results, recorded, seen):
 
 
 def check_secrets(where, log, recorded):
-    """No log line of the host holds a secret the run handled."""
-    leaks = secret_scan.leaks(log, secret_scan.secrets_of(recorded))
+    """No log line of the host holds a secret or a piece of personal data the run handled."""
+    keys = secret_scan.SECRET_KEYS + secret_scan.PERSONAL_KEYS
+    leaks = secret_scan.leaks(log, secret_scan.secrets_of(recorded, keys=keys))
     if leaks:
         raise SystemExit("%s: secrets in the log:\n  %s" % (where, "\n  ".join(leaks)))
 

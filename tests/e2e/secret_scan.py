@@ -1,4 +1,4 @@
-"""Finds the secrets a run handled and looks for them in what was logged.
+"""Finds the secrets and the personal data a run handled and looks for them in what was logged.
 
 The secrets are those that crossed the wire: the access token (the "jwt" of an answer and the
 bearer of a request), the one-time codes (the outbox's and the confirmations' "otp"), the card's
@@ -11,6 +11,11 @@ import json
 import re
 
 SECRET_KEYS = ("jwt", "otp", "answerQuestion", "debitCardNumber")
+# The customer's personal data the backend sends and receives: identity number, names, date of
+# birth, street-level addresses. Not the card's delivery address of the result: for a card
+# fetched at a branch it is the branch's public address, logged as the branch's.
+PERSONAL_KEYS = ("pid", "fullName", "name", "nameInCard", "dob", "address", "currentAddress",
+                 "residentialAddress", "residentialStreet", "receiveAtHomeDetail")
 # Shorter values (an empty field, a placeholder) say nothing about a leak.
 SHORTEST = 4
 

@@ -47,33 +47,34 @@ CardLiveness::CardLiveness(std::unique_ptr<TfliteInterpreter> interpreter)
 std::optional<std::vector<float>> CardLiveness::predict(const RgbaImage &image)
 {
     if (!m_interpreter) {
-        sdkPrint("Interpreter not initialized");
+        sdkLog(SdkLogLevel::Error, "Interpreter not initialized");
         return std::nullopt;
     }
     if (!m_imageProcessor) {
         const std::vector<int> shape = m_interpreter->inputInfo(0).shape;
         if (shape.size() != 4 || shape[1] <= 0 || shape[2] <= 0 || shape[3] != 3) {
-            sdkPrint("Card model input has an unusable shape " + shapeToString(shape));
+            sdkLog(SdkLogLevel::Error,
+                   "Card model input has an unusable shape " + shapeToString(shape));
             return std::nullopt;
         }
         m_imageProcessor.emplace(shape[1], shape[2]);
     }
     const std::vector<float> input = m_imageProcessor->process(image);
     if (input.empty()) {
-        sdkPrint("Card check got an empty image");
+        sdkLog(SdkLogLevel::Warning, "Card check got an empty image");
         return std::nullopt;
     }
     if (auto copied = m_interpreter->copyInput(0, input); !copied) {
-        sdkPrint("Card check failed: " + copied.error());
+        sdkLog(SdkLogLevel::Error, "Card check failed: " + copied.error());
         return std::nullopt;
     }
     if (auto ran = m_interpreter->invoke(); !ran) {
-        sdkPrint("Card check failed: " + ran.error());
+        sdkLog(SdkLogLevel::Error, "Card check failed: " + ran.error());
         return std::nullopt;
     }
     auto scores = m_interpreter->outputAsFloats(0);
     if (!scores) {
-        sdkPrint("Card check failed: " + scores.error());
+        sdkLog(SdkLogLevel::Error, "Card check failed: " + scores.error());
         return std::nullopt;
     }
     return std::move(scores).value();

@@ -41,14 +41,15 @@ const std::vector<Anchor> &Detector::anchors()
 ImageProcessor *Detector::imageProcessor()
 {
     if (!m_interpreter) {
-        sdkPrint("Interpreter not initialized");
+        sdkLog(SdkLogLevel::Error, "Interpreter not initialized");
         return nullptr;
     }
     if (!m_imageProcessor) {
         const TensorInfo in = m_interpreter->inputInfo(0);
         if (in.type != kTfLiteFloat32 || in.shape.size() != 4 || in.shape[1] <= 0 ||
             in.shape[2] <= 0 || in.shape[3] != 3) {
-            sdkPrint("Face detector input has an unusable shape " + shapeToString(in.shape));
+            sdkLog(SdkLogLevel::Error,
+                   "Face detector input has an unusable shape " + shapeToString(in.shape));
             return nullptr;
         }
         m_imageProcessor.emplace(in.shape[1], in.shape[2], kMean, kStd);
@@ -63,13 +64,13 @@ std::optional<std::vector<Detection>> Detector::predict(const RgbaImage &image)
     if (!imageProcessor())
         return std::nullopt;
     if (image.isEmpty()) {
-        sdkPrint("Face detector got an empty image");
+        sdkLog(SdkLogLevel::Warning, "Face detector got an empty image");
         return std::nullopt;
     }
     if (!m_imageProcessor->processInto(image, m_interpreter->inputFloats(0))) {
-        sdkPrint("Face detection failed: the input tensor does not take a " +
-                 std::to_string(m_imageProcessor->height()) + " x " +
-                 std::to_string(m_imageProcessor->width()) + " picture");
+        sdkLog(SdkLogLevel::Error, "Face detection failed: the input tensor does not take a " +
+                                       std::to_string(m_imageProcessor->height()) + " x " +
+                                       std::to_string(m_imageProcessor->width()) + " picture");
         return std::nullopt;
     }
     return detectInInput({image.width, image.height});
@@ -124,25 +125,27 @@ std::optional<std::vector<Detection>> Detector::detectInInput(RgbaImage::Size fr
 {
     const std::vector<Anchor> &grid = anchors();
     if (m_interpreter->outputCount() < 2) {
-        sdkPrint("Face detector model has fewer than 2 outputs");
+        sdkLog(SdkLogLevel::Error, "Face detector model has fewer than 2 outputs");
         return std::nullopt;
     }
     if (auto ran = m_interpreter->invoke(); !ran) {
-        sdkPrint("Face detection failed: " + ran.error());
+        sdkLog(SdkLogLevel::Error, "Face detection failed: " + ran.error());
         return std::nullopt;
     }
     auto boxes = m_interpreter->outputAsFloats(0);
     auto scores = m_interpreter->outputAsFloats(1);
     if (!boxes || !scores) {
-        sdkPrint("Face detection failed: " + (boxes ? scores.error() : boxes.error()));
+        sdkLog(SdkLogLevel::Error,
+               "Face detection failed: " + (boxes ? scores.error() : boxes.error()));
         return std::nullopt;
     }
     const OptionsFace &options = kOptionsFace;
     if (boxes->size() < static_cast<size_t>(options.numBoxes) * options.numCoords ||
         scores->size() < static_cast<size_t>(options.numBoxes) * options.numClasses ||
         grid.size() < static_cast<size_t>(options.numBoxes)) {
-        sdkPrint("Face detector outputs are too small: " + std::to_string(boxes->size()) +
-                 " box values, " + std::to_string(scores->size()) + " scores");
+        sdkLog(SdkLogLevel::Error,
+               "Face detector outputs are too small: " + std::to_string(boxes->size()) +
+                   " box values, " + std::to_string(scores->size()) + " scores");
         return std::nullopt;
     }
 

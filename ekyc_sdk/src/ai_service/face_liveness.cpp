@@ -48,14 +48,14 @@ void FaceLiveness::_loadModel(std::unique_ptr<TfliteInterpreter> interpreter)
         return;
     }
     if (sdkEnvironment().isAndroid())
-        sdkPrint("init model");
+        sdkLog(SdkLogLevel::Debug, "init model");
     m_interpreter = loadInterpreterFromAsset(kFaceLivenessAsset);
 }
 
 std::optional<std::vector<float>> FaceLiveness::predict(const RgbaImage &image)
 {
     if (!m_interpreter) {
-        sdkPrint("Interpreter not initialized");
+        sdkLog(SdkLogLevel::Error, "Interpreter not initialized");
         return std::nullopt;
     }
     const int64_t preStart = nowMilliseconds();
@@ -63,40 +63,41 @@ std::optional<std::vector<float>> FaceLiveness::predict(const RgbaImage &image)
     if (!m_imageProcessor) {
         if (in.type != kTfLiteFloat32 || in.shape.size() != 4 || in.shape[1] <= 0 ||
             in.shape[2] <= 0 || in.shape[3] != 3) {
-            sdkPrint("Face liveness input has an unusable shape " + shapeToString(in.shape));
+            sdkLog(SdkLogLevel::Error,
+                   "Face liveness input has an unusable shape " + shapeToString(in.shape));
             return std::nullopt;
         }
         m_imageProcessor.emplace(in.shape[1], in.shape[2]);
     }
     const std::vector<float> input = m_imageProcessor->process(image);
     if (input.empty()) {
-        sdkPrint("Face liveness got an empty image");
+        sdkLog(SdkLogLevel::Warning, "Face liveness got an empty image");
         return std::nullopt;
     }
-    sdkPrint("tensor output = " + formatShape(in.shape));
+    sdkLog(SdkLogLevel::Debug, "tensor output = " + formatShape(in.shape));
     if (auto copied = m_interpreter->copyInput(0, input); !copied) {
-        sdkPrint("Face liveness failed: " + copied.error());
+        sdkLog(SdkLogLevel::Error, "Face liveness failed: " + copied.error());
         return std::nullopt;
     }
     const int64_t preEnd = nowMilliseconds();
-    sdkPrint("preprocess time for recog: " + secondsText(preEnd - preStart));
+    sdkLog(SdkLogLevel::Debug, "preprocess time for recog: " + secondsText(preEnd - preStart));
 
-    sdkPrint("interpreter");
+    sdkLog(SdkLogLevel::Debug, "interpreter");
     const int64_t runStart = nowMilliseconds();
     if (auto ran = m_interpreter->invoke(); !ran) {
-        sdkPrint("Face liveness failed: " + ran.error());
+        sdkLog(SdkLogLevel::Error, "Face liveness failed: " + ran.error());
         return std::nullopt;
     }
     const int64_t runEnd = nowMilliseconds();
-    sdkPrint("Recog time: " + secondsText(runEnd - runStart));
+    sdkLog(SdkLogLevel::Debug, "Recog time: " + secondsText(runEnd - runStart));
 
     if (m_interpreter->outputCount() < 1 || m_interpreter->outputInfo(0).type != kTfLiteFloat32) {
-        sdkPrint("Face liveness output 0 is not float32");
+        sdkLog(SdkLogLevel::Error, "Face liveness output 0 is not float32");
         return std::nullopt;
     }
     auto scores = m_interpreter->outputAsFloats(0);
     if (!scores) {
-        sdkPrint("Face liveness failed: " + scores.error());
+        sdkLog(SdkLogLevel::Error, "Face liveness failed: " + scores.error());
         return std::nullopt;
     }
     return std::move(scores).value();

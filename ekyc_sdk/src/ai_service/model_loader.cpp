@@ -10,7 +10,7 @@ std::unique_ptr<TfliteInterpreter> loadInterpreter(const std::filesystem::path &
 {
     auto created = TfliteInterpreter::fromFile(file, options);
     if (!created) {
-        sdkPrint("Error while creating interpreter: " + created.error());
+        sdkLog(SdkLogLevel::Error, "Error while creating interpreter: " + created.error());
         return nullptr;
     }
     return std::move(created).value();

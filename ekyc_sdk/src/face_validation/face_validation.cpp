@@ -1,6 +1,8 @@
 #include "ekyc_sdk/src/face_validation/face_validation.h"
 
 #include "ekyc_sdk/src/card_validation/card_validation.h"
+#include "ekyc_sdk/src/utils/detect_isolate.h"
+#include "ekyc_sdk/src/utils/face_liveness_isolate.h"
 #include "ekyc_sdk/src/utils/sdk_log.h"
 #include "ekyc_sdk/src/utils/sdk_numbers.h"
 
@@ -41,6 +43,12 @@ std::unique_ptr<FaceLiveness> orLoaded(std::unique_ptr<FaceLiveness> faceLivenes
 
 } // namespace
 
+struct FaceValidation::Workers
+{
+    DetectIsolate detect;
+    FaceLivenessIsolate liveness;
+};
+
 FaceValidation::FaceValidation(SdkConfig config, Executor executor,
                                FaceDetectionCallBack detectionCallBack,
                                FaceLivenessCallBack livenessCallBack)
@@ -59,20 +67,27 @@ FaceValidation::FaceValidation(SdkConfig config, Executor executor,
     , _detector(orLoaded(std::move(dependencies.detector)))
     , _faceLiveness(orLoaded(std::move(dependencies.faceLiveness)))
     , _alive(std::make_shared<FaceValidation *>(this))
+    , _workers(std::make_unique<Workers>())
 {
     if (!_executor) {
-        sdkPrint("Face checks need an executor for the workers' answers; none given");
+        sdkLog(SdkLogLevel::Error,
+               "Face checks need an executor for the workers' answers; none given");
         return;
     }
-    _isolateUtils.start(_executor);
-    _faceLivenessIsolate.start(_executor);
+    _workers->detect.start(_executor);
+    _workers->liveness.start(_executor);
 }
 
 FaceValidation::~FaceValidation()
 {
     _alive.reset();
-    _isolateUtils.stop();
-    _faceLivenessIsolate.stop();
+    _workers->detect.stop();
+    _workers->liveness.stop();
+}
+
+bool FaceValidation::workersReady() const
+{
+    return _workers->detect.isReady() && _workers->liveness.isReady();
 }
 
 AnswerPort FaceValidation::receivePort()
@@ -89,9 +104,10 @@ AnswerPort FaceValidation::receivePort()
                 try {
                     (*self)->handleAnswer(std::move(*shared));
                 } catch (const std::exception &e) {
-                    sdkPrint(std::string("Face check callback failed: ") + e.what());
+                    sdkLog(SdkLogLevel::Error,
+                           std::string("Face check callback failed: ") + e.what());
                 } catch (...) {
-                    sdkPrint("Face check callback failed");
+                    sdkLog(SdkLogLevel::Error, "Face check callback failed");
                 }
             });
         };
@@ -110,10 +126,10 @@ bool FaceValidation::runDetect(const FrameSource &frame)
     throttler.run([&] {
         if (_isDetecting)
             return;
-        if (!_isolateUtils.isReady() || !_detector->isLoaded())
+        if (!_workers->detect.isReady() || !_detector->isLoaded())
             return;
         _isDetecting = true;
-        sent = _isolateUtils.send(
+        sent = _workers->detect.send(
             IsolateData{frame(), _detector->interpreter()->address(), receivePort(), _sdkConfig});
         if (!sent)
             _isDetecting = false;
@@ -139,19 +155,19 @@ void FaceValidation::handleDetection(DetectionAnswer answer)
     const ClearOnExit detectionDone(_isDetecting);
     if (!answer.error.empty()) {
         // The frame could not be examined; say so in the log and take the next one.
-        sdkPrint("Face detection failed for a frame: " + answer.error);
+        sdkLog(SdkLogLevel::Warning, "Face detection failed for a frame: " + answer.error);
         return;
     }
     _faceDetectValidation(answer.detections, answer.faceInCenterBox, answer.boxImage);
 
-    if (!_isRecog && _faceLiveness->isLoaded() && _faceLivenessIsolate.isReady()) {
+    if (!_isRecog && _faceLiveness->isLoaded() && _workers->liveness.isReady()) {
         _forRecogDetections = answer.detections;
         _forRecogFaceInCenterBox = answer.faceInCenterBox;
         _forRecogBoxImage = std::move(answer.boxImage); // the answer is done with
         _isRecog = true;
         bool sent = false;
         if (_forRecogFaceInCenterBox.size() == 1)
-            sent = _faceLivenessIsolate.send(
+            sent = _workers->liveness.send(
                 FaceLivenessIsolateData{_forRecogBoxImage, _faceLiveness->interpreter()->address(),
                                         receivePort(), _forRecogFaceInCenterBox});
         if (!sent) {
@@ -216,14 +232,16 @@ FaceValidationClass FaceValidation::judgeLiveness(std::span<const Detection> inF
     // The highest of no scores (or of NaNs only) would read as index 0, the live face: a model
     // that gives nothing usable must not let a recording through.
     if (std::none_of(scores->begin(), scores->end(), [](float s) { return std::isfinite(s); })) {
-        sdkPrint("liveness: the model gave no usable score (" + std::to_string(scores->size()) +
-                 " values); not taken as a live face");
+        sdkLog(SdkLogLevel::Warning, "liveness: the model gave no usable score (" +
+                                         std::to_string(scores->size()) +
+                                         " values); not taken as a live face");
         return FaceValidationClass::NO_FACE;
     }
     FaceValidationClass verdict = livenessClassFromIndex(_getMaxIndex(*scores));
     const double faceShare = inBox[0].width * inBox[0].height;
-    sdkPrint("livess check small face = " + formatReal(faceShare));
-    sdkPrint("liveness smallFaceThreshold = " + formatReal(currentSmallFaceThreshold));
+    sdkLog(SdkLogLevel::Debug, "livess check small face = " + formatReal(faceShare));
+    sdkLog(SdkLogLevel::Debug,
+           "liveness smallFaceThreshold = " + formatReal(currentSmallFaceThreshold));
     if (faceShare < currentSmallFaceThreshold)
         verdict = FaceValidationClass::SMALL_FACE;
     return verdict;

@@ -5,8 +5,6 @@
 #include "ekyc_sdk/src/callback/face_validation_callback.h"
 #include "ekyc_sdk/src/face_validation/face_validation_class.h"
 #include "ekyc_sdk/src/utils/camera_image.h"
-#include "ekyc_sdk/src/utils/detect_isolate.h"
-#include "ekyc_sdk/src/utils/face_liveness_isolate.h"
 #include "ekyc_sdk/src/utils/messages.h"
 #include "ekyc_sdk/src/utils/sdk_config.h"
 #include "ekyc_sdk/src/utils/sdk_environment.h"
@@ -61,7 +59,9 @@ public:
     bool isDetecting() const { return _isDetecting; }
     bool isRecognising() const { return _isRecog; }
     /// Both workers have sent their ports.
-    bool workersReady() const { return _isolateUtils.isReady() && _faceLivenessIsolate.isReady(); }
+    bool workersReady() const;
+    /// Both models loaded; without them no frame is ever judged.
+    bool modelsLoaded() const { return _detector->isLoaded() && _faceLiveness->isLoaded(); }
 
     /// The verdict of the detection rule for whole-frame and crop detections.
     struct DetectVerdict
@@ -121,8 +121,9 @@ private:
     // Answers queued on the executor check this before touching the object.
     std::shared_ptr<FaceValidation *> _alive;
     std::optional<AnswerPort> _receivePort;
-    DetectIsolate _isolateUtils;
-    FaceLivenessIsolate _faceLivenessIsolate;
+    // The detection and liveness workers; their threads and mailboxes stay out of this header.
+    struct Workers;
+    std::unique_ptr<Workers> _workers;
 };
 
 } // namespace ekyc_sdk

@@ -116,9 +116,9 @@ private:
             try {
                 handler(*request);
             } catch (const std::exception &e) {
-                sdkPrint(name + ": request failed: " + e.what());
+                sdkLog(SdkLogLevel::Error, name + ": request failed: " + e.what());
             } catch (...) {
-                sdkPrint(name + ": request failed");
+                sdkLog(SdkLogLevel::Error, name + ": request failed");
             }
         }
     }

@@ -24,14 +24,15 @@ void setSdkLogSink(SdkLogSink sink)
     sinkStorage() = std::move(sink);
 }
 
-void sdkPrint(const std::string &line)
+void sdkLog(SdkLogLevel level, const std::string &line)
 {
     std::lock_guard lock(sinkMutex());
     if (sinkStorage()) {
-        sinkStorage()(line);
+        sinkStorage()(level, line);
         return;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (level >= SdkLogLevel::Info)
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 } // namespace ekyc_sdk

@@ -294,8 +294,11 @@ TEST_F(ApiHelperUploadTest, SendsOneFilePartUnderTheEncodersContentType)
               QStringLiteral(R"({"status":"SUCCESS","data":{"name":"Nguyễn"}})"));
     EXPECT_EQ(video.value->statusCode, 500);
     EXPECT_EQ(messages(ts.toasts.shown), QStringList{genericToast});
-    EXPECT_EQ(logged("API_"),
-              (QStringList{"API_RESPONSE: " + image.value->text, "API_RESPONSE: <html/>"}));
+    // The answer is logged with the customer's name masked.
+    EXPECT_EQ(
+        logged("API_"),
+        (QStringList{QStringLiteral(R"(API_RESPONSE: {"status":"SUCCESS","data":{"name":"***"}})"),
+                     "API_RESPONSE: <html/>"}));
 
     const struct
     {

@@ -15,7 +15,7 @@ TEST(LogMasking, MasksJwtAndOtpValuesAnywhereAndNothingElse)
         const char *body;
         const char *expected;
     } cases[] = {
-        {R"({"phone":"0912345678","otp":"123456"})", R"({"phone":"0912345678","otp":"***"})"},
+        {R"({"channel":"SDK","otp":"123456"})", R"({"channel":"SDK","otp":"***"})"},
         {R"({"status":"SUCCESS","data":{"jwt":"eyJ.a.b","lastStep":"2"}})",
          R"({"status":"SUCCESS","data":{"jwt":"***","lastStep":"2"}})"},
         {R"({"items":[{"otp" : 123456},{"jwt":null}],"n":1})",
@@ -35,6 +35,60 @@ TEST(LogMasking, MasksJwtAndOtpValuesAnywhereAndNothingElse)
     };
     for (const auto &c : cases)
         EXPECT_EQ(maskSecrets(QString::fromUtf8(c.body)), QString::fromUtf8(c.expected)) << c.body;
+}
+
+TEST(LogMasking, MasksPersonalDataKeepingTheShape)
+{
+    const struct
+    {
+        const char *body;
+        const char *expected;
+    } cases[] = {
+        // Registration: phone and identity number.
+        {R"({"phone":"0912345678","pid":"079123456789","partnerCode":"P1"})",
+         R"({"phone":"***","pid":"***","partnerCode":"P1"})"},
+        // The card read back: name, birth date, home town and address; the card's type stays.
+        {R"({"data":{"name":"NGUYỄN VĂN A","dob":"01/02/1990","home":"Hà Nội",)"
+         R"("address":"12 Phố Huế","type":"CCCD","sex":"Nam"}})",
+         R"({"data":{"name":"***","dob":"***","home":"***","address":"***","type":"CCCD",)"
+         R"("sex":"Nam"}})"},
+        // Lead information: names, e-mails, every street-level address, the phone's copies.
+        {R"({"fullName":"A","nameInCard":"B","email":"a@b.vn","emailRegisterOrin":"c@d.vn",)"
+         R"("currentAddress":"x","residentialAddress":"y","residentialStreet":"z",)"
+         R"("receiveAtHomeDetail":"w","addressReceiveCard":"v","currentProvince":"Hà Nội"})",
+         R"({"fullName":"***","nameInCard":"***","email":"***","emailRegisterOrin":"***",)"
+         R"("currentAddress":"***","residentialAddress":"***","residentialStreet":"***",)"
+         R"("receiveAtHomeDetail":"***","addressReceiveCard":"***","currentProvince":"Hà Nội"})"},
+        {R"({"phoneDB":"0912","phoneInput":"0913","phoneT24":"*678","branchAddress":"b"})",
+         R"({"phoneDB":"***","phoneInput":"***","phoneT24":"***","branchAddress":"b"})"},
+        // The online-banking user name, often the phone number, in the request and the result.
+        {R"({"userNameRegisterOrin":"0822426773","vodUserName":"0822426773","vodStatus":"1"})",
+         R"({"userNameRegisterOrin":"***","vodUserName":"***","vodStatus":"1"})"},
+        // Inside lists, any value kind, and keys that merely contain a masked name.
+        {R"({"list":[{"name":{"first":"A"}},{"pid":79123}],"provinceName":"Huế","phones":1})",
+         R"({"list":[{"name":"***"},{"pid":"***"}],"provinceName":"Huế","phones":1})"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(maskSecrets(QString::fromUtf8(c.body)), QString::fromUtf8(c.expected)) << c.body;
+}
+
+TEST(LogMasking, MasksPhoneAndIdentityNumbersInAServersMessage)
+{
+    const struct
+    {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"Mã OTP đã được gửi về số điện thoại 0893193623.",
+         "Mã OTP đã được gửi về số điện thoại ***."},
+        {"CCCD 079090000005 và CMND 012345678", "CCCD *** và CMND ***"},
+        // Codes, amounts and dates stay readable.
+        {"LEAD-05: phí 50000 VND, hạn 12/03/2030", "LEAD-05: phí 50000 VND, hạn 12/03/2030"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(maskNumbersInText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
+            << c.text;
 }
 
 class MaskedLogTest : public ApiFixture

@@ -1,5 +1,6 @@
 #include "ekyc/helpers/event_helper.h"
 #include "ekyc/helpers/log.h"
+#include "ekyc/helpers/outcome_reporter.h"
 #include "ekyc/platform/host_bridge/host_messenger.h"
 #include "ekyc/platform/host_bridge/standard_method_codec.h"
 
@@ -175,4 +176,28 @@ TEST_F(EventReporting, screensCanReportFromQml)
     EXPECT_EQ(received[0].method, u"REGISTER_eKYC_VIDEO_START");
     EXPECT_EQ(received[1].arguments,
               QVariant(kv(QStringLiteral("gender"), QStringLiteral("Female"))));
+}
+
+TEST_F(EventReporting, anOutcomeReachesItsChannelAndAHostWithoutAHandlerLosesNothing)
+{
+    // No handler yet: the call goes nowhere, the line is logged, nothing fails.
+    reportOutcome(host, {3, QStringLiteral("EKycStepThreeLiveness"),
+                         OutcomeReason::LivenessAttemptsExhausted, QStringLiteral("LIV-01")});
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    host.setHandler(QStringLiteral("outcome"), [this](const QByteArray &message) {
+        received << StandardMethodCodec::decodeMethodCall(message).value;
+        return StandardMethodCodec::encodeSuccessEnvelope({}).value;
+    });
+    reportOutcome(host, {1, QStringLiteral("EKycStepOne"), OutcomeReason::CustomerClosed});
+    deliver(1);
+
+    const QString refused = QStringLiteral(
+        R"({"step":3,"screen":"EKycStepThreeLiveness","reason":"liveness_attempts_exhausted","code":"LIV-01"})");
+    const QString closed =
+        QStringLiteral(R"({"step":1,"screen":"EKycStepOne","reason":"customer_closed"})");
+    EXPECT_EQ(received[0].method, u"outcome");
+    EXPECT_EQ(received[0].arguments.toString(), closed);
+    EXPECT_TRUE(sequence.contains(QStringLiteral("OUTCOME ") + refused));
+    EXPECT_TRUE(sequence.contains(QStringLiteral("OUTCOME ") + closed));
 }

@@ -23,7 +23,8 @@ struct Lines
     std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
     Lines()
     {
-        ekyc_sdk::setSdkLogSink([l = lines](const std::string &line) { l->push_back(line); });
+        ekyc_sdk::setSdkLogSink(
+            [l = lines](ekyc_sdk::SdkLogLevel, const std::string &line) { l->push_back(line); });
     }
     ~Lines() { ekyc_sdk::setSdkLogSink({}); }
     bool has(const std::string &line) const

@@ -152,7 +152,8 @@ TEST(FaceRules, VerdictTexts)
 TEST(FaceRules, SmallFaceRulePrintsTheShareAndTheThresholdWhenItIsApplied)
 {
     std::vector<std::string> lines;
-    ekyc_sdk::setSdkLogSink([&lines](const std::string &line) { lines.push_back(line); });
+    ekyc_sdk::setSdkLogSink(
+        [&lines](ekyc_sdk::SdkLogLevel, const std::string &line) { lines.push_back(line); });
     const std::vector<Detection> small{face_test::detection(0.2, 0.2, 0.4, 0.6)};
     const std::vector<float> scores{1, 0, 0, 0, 0};
     FaceValidation::judgeLiveness(small, {}, scores);

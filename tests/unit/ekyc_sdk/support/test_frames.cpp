@@ -124,7 +124,8 @@ LogCapture::LogCapture()
     : m_lines(std::make_shared<std::vector<std::string>>())
 {
     auto lines = m_lines;
-    ekyc_sdk::setSdkLogSink([lines](const std::string &line) { lines->push_back(line); });
+    ekyc_sdk::setSdkLogSink(
+        [lines](ekyc_sdk::SdkLogLevel, const std::string &line) { lines->push_back(line); });
 }
 
 LogCapture::~LogCapture()

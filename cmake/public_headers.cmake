@@ -1,0 +1,30 @@
+# The headers a host includes: the entry headers named in install.cmake and, by rule, every
+# project header they include, followed through. Anything no entry header reaches (the workers'
+# mailboxes, the stand-in models' prototypes, the pixel kernels of one instruction set) stays
+# out of the package without being named here.
+function(ekyc_public_header_closure out_var)
+  set(pending ${ARGN})
+  set(found "")
+  while(pending)
+    list(POP_FRONT pending header)
+    if(header IN_LIST found)
+      continue()
+    endif()
+    if(NOT EXISTS "${CMAKE_SOURCE_DIR}/${header}")
+      message(FATAL_ERROR "public header ${header} is not in the source tree")
+    endif()
+    list(APPEND found "${header}")
+    file(STRINGS "${CMAKE_SOURCE_DIR}/${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" included "${line}")
+      if(EXISTS "${CMAKE_SOURCE_DIR}/${included}")
+        list(APPEND pending "${included}")
+      endif()
+    endforeach()
+  endwhile()
+  # Re-read when a header changes, so a new include reaches the package on the next build.
+  list(TRANSFORM found PREPEND "${CMAKE_SOURCE_DIR}/" OUTPUT_VARIABLE watched)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${watched})
+  list(SORT found)
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
