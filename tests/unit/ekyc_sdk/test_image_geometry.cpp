@@ -1,5 +1,6 @@
 #include "ekyc_sdk/src/ai_service/tensor_image.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
+#include "tests/unit/ekyc_sdk/support/kernel_targets.h"
 #include "tests/unit/ekyc_sdk/support/test_frames.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,11 @@
 using ekyc_sdk::ImageUtils;
 using ekyc_sdk::RgbaImage;
 using ekyc_sdk::SdkConfig;
+
+// Each test runs on every instruction set the kernels have.
+class ImageGeometry : public ekyc_test::OnEveryKernelTarget
+{};
+EKYC_ON_EVERY_KERNEL_TARGET(ImageGeometry);
 
 namespace {
 
@@ -31,7 +37,7 @@ SdkConfig config(double sw, double sh, double left, double top, double w, double
 
 } // namespace
 
-TEST(ImageGeometry, RotatesClockwiseByQuarterTurns)
+TEST_P(ImageGeometry, RotatesClockwiseByQuarterTurns)
 {
     // 3 x 2:   0 1 2
     //          3 4 5
@@ -49,7 +55,7 @@ TEST(ImageGeometry, RotatesClockwiseByQuarterTurns)
     EXPECT_FALSE(ImageUtils::rotateClockwise(src, 45).ok());
 }
 
-TEST(ImageGeometry, CropMapsTheMaskOfACoverFittedPreview)
+TEST_P(ImageGeometry, CropMapsTheMaskOfACoverFittedPreview)
 {
     struct Case
     {
@@ -77,7 +83,7 @@ TEST(ImageGeometry, CropMapsTheMaskOfACoverFittedPreview)
     EXPECT_EQ(crop.pixel(588, 364), image.pixel(66 + 588, 336 + 364));
 }
 
-TEST(ImageGeometry, CropIsClampedToTheImage)
+TEST_P(ImageGeometry, CropIsClampedToTheImage)
 {
     const RgbaImage image = numbered(100, 50);
     // A mask running past the right and bottom edges ends at them.
@@ -96,7 +102,7 @@ TEST(ImageGeometry, CropIsClampedToTheImage)
     EXPECT_TRUE(ImageUtils::copyCrop(image, 10, 10, 0, 5).isEmpty());
 }
 
-TEST(ImageGeometry, Resizing)
+TEST_P(ImageGeometry, Resizing)
 {
     const RgbaImage src = numbered(4, 2);
     const RgbaImage down = ImageUtils::resizeNearest(src, 2, 1);
@@ -115,7 +121,7 @@ TEST(ImageGeometry, Resizing)
     EXPECT_TRUE(ImageUtils::resizeNearest(src, 0, 3).isEmpty());
 }
 
-TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
+TEST_P(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
 {
     const RgbaImage image = numbered(9, 6);
     const SdkConfig mask = config(100, 100, 10, 20, 50, 40);
@@ -149,7 +155,7 @@ TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
 }
 
 // The model input written in one pass equals resizing, then normalising each channel.
-TEST(ImageGeometry, ModelInputEqualsResizingThenNormalising)
+TEST_P(ImageGeometry, ModelInputEqualsResizingThenNormalising)
 {
     const RgbaImage image =
         *ImageUtils::convertCameraImage(ekyc_test::randomYuvFrame(97, 61, 3, 2, 9));
