@@ -136,8 +136,11 @@ template <class D8> HWY_INLINE int convertBlocks(D8 d8, const YuvRowSpan &s, int
 
 #endif // EKYC_VECTORS
 
-void ConvertYuvRows(const YuvRowSpan &s)
+void ConvertYuvRows(const YuvRowSpan &span)
 {
+    // A copy of its own: the byte stores could otherwise write the caller's span, as far as the
+    // compiler knows, and every block would load its pointers again.
+    const YuvRowSpan s = span;
     int x = 0;
 #if EKYC_VECTORS
     if (s.pixelStride == 1 || s.pixelStride == 2) {
@@ -275,6 +278,38 @@ void PickWords(const uint32_t *words, const int32_t *picks, size_t count, uint32
         out[i] = words[picks[i]];
 }
 
+// ---- Model input ------------------------------------------------------------------------------
+
+// The same two float operations in the same order as one value at a time, so the same floats.
+template <class DF, class VU>
+HWY_INLINE hn::Vec<DF> normalised(DF df, VU bits, hn::Vec<DF> mean, hn::Vec<DF> stddev)
+{
+    const hn::RebindToSigned<DF> di;
+    const auto value = hn::BitCast(di, hn::And(bits, hn::Set(hn::RebindToUnsigned<DF>(), 0xFF)));
+    return (hn::ConvertTo(df, value) - mean) / stddev;
+}
+
+void NormaliseWords(const uint32_t *pixels, size_t count, float mean, float stddev, float *out)
+{
+    size_t i = 0;
+#if EKYC_VECTORS
+    const hn::ScalableTag<float> df;
+    const hn::RebindToUnsigned<decltype(df)> du;
+    const size_t lanes = hn::Lanes(df);
+    const auto m = hn::Set(df, mean);
+    const auto s = hn::Set(df, stddev);
+    for (; i + lanes <= count; i += lanes) {
+        const auto words = hn::LoadU(du, pixels + i);
+        hn::StoreInterleaved3(normalised(df, words, m, s),
+                              normalised(df, hn::ShiftRight<8>(words), m, s),
+                              normalised(df, hn::ShiftRight<16>(words), m, s), df, out + 3 * i);
+    }
+#endif
+    for (; i < count; ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            out[3 * i + shift / 8] = (float((pixels[i] >> shift) & 0xFF) - mean) / stddev;
+}
+
 #undef EKYC_VECTORS
 
 } // namespace ekyc_sdk::kernels::HWY_NAMESPACE
@@ -287,6 +322,7 @@ HWY_EXPORT(ConvertYuvRows);
 HWY_EXPORT(BgraRowToRgba);
 HWY_EXPORT(TurnQuarter);
 HWY_EXPORT(PickWords);
+HWY_EXPORT(NormaliseWords);
 
 void convertYuvRows(const YuvRowSpan &span)
 {
@@ -307,6 +343,11 @@ void turnQuarter(const uint32_t *src, size_t srcStride, int width, int height, i
 void pickWords(const uint32_t *words, const int32_t *picks, size_t count, uint32_t *out)
 {
     HWY_DYNAMIC_DISPATCH(PickWords)(words, picks, count, out);
+}
+
+void normaliseWords(const uint32_t *pixels, size_t count, float mean, float stddev, float *out)
+{
+    HWY_DYNAMIC_DISPATCH(NormaliseWords)(pixels, count, mean, stddev, out);
 }
 
 std::vector<int64_t> kernelTargets()

@@ -38,6 +38,10 @@ void turnQuarter(const uint32_t *src, size_t srcStride, int width, int height, i
 /// out[i] = words[picks[i]] for i in 0..count-1: a nearest-neighbour resize's pick of a row.
 void pickWords(const uint32_t *words, const int32_t *picks, size_t count, uint32_t *out);
 
+/// R, G, B of each of `count` pixel words as (value - mean) / stddev in floats, three per pixel:
+/// a model's input row.
+void normaliseWords(const uint32_t *pixels, size_t count, float mean, float stddev, float *out);
+
 /// The instruction sets the kernels were built for that this machine runs, best first as
 /// Highway numbers them (for the tests, which run every kernel on each).
 std::vector<int64_t> kernelTargets();

@@ -154,24 +154,35 @@ TEST_P(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
     EXPECT_EQ(kept, image);
 }
 
-// The model input written in one pass equals resizing, then normalising each channel.
+// The model input written in one pass equals resizing, then normalising each channel, with the
+// float operations of one value at a time: on a camera picture, and on one whose three channels
+// take every value (resized to its own size, an odd width that leaves a ragged vector end).
 TEST_P(ImageGeometry, ModelInputEqualsResizingThenNormalising)
 {
-    const RgbaImage image =
-        *ImageUtils::convertCameraImage(ekyc_test::randomYuvFrame(97, 61, 3, 2, 9));
-    for (const auto &[mean, stddev] : {std::pair{127.5f, 127.5f}, std::pair{0.0f, 1.0f}}) {
-        const ekyc_sdk::ImageProcessor processor(40, 33, mean, stddev);
-        const RgbaImage resized = ImageUtils::resizeNearest(image, 33, 40);
-        std::vector<float> expected;
-        for (const uint32_t p : resized.pixels)
-            for (const uint8_t c : {ekyc_sdk::redOf(p), ekyc_sdk::greenOf(p), ekyc_sdk::blueOf(p)})
-                expected.push_back((float(c) - mean) / stddev);
-        std::vector<float> tensor(expected.size(), -9.0f);
-        ASSERT_TRUE(processor.processInto(image, tensor));
-        EXPECT_EQ(tensor, expected);
-        EXPECT_EQ(processor.process(image), expected);
-        std::vector<float> wrongSize(7, -9.0f);
-        EXPECT_FALSE(processor.processInto(image, wrongSize));
-        EXPECT_EQ(wrongSize, std::vector<float>(7, -9.0f));
-    }
+    RgbaImage everyValue(257, 2);
+    for (int i = 0; i < 257 * 2; ++i)
+        everyValue.pixels[i] = ekyc_sdk::packRgba(i % 256, (255 - i) & 0xFF, (i * 7) & 0xFF);
+    const std::pair<RgbaImage, ekyc_sdk::RgbaImage::Size> cases[] = {
+        {*ImageUtils::convertCameraImage(ekyc_test::randomYuvFrame(97, 61, 3, 2, 9)), {33, 40}},
+        {everyValue, {257, 2}},
+    };
+    for (const auto &[image, size] : cases)
+        for (const auto &[mean, stddev] :
+             {std::pair{127.5f, 127.5f}, std::pair{0.0f, 1.0f}, std::pair{123.675f, 58.395f}}) {
+            SCOPED_TRACE(testing::Message() << image.width << " wide, mean " << mean);
+            const ekyc_sdk::ImageProcessor processor(size.height, size.width, mean, stddev);
+            const RgbaImage resized = ImageUtils::resizeNearest(image, size.width, size.height);
+            std::vector<float> expected;
+            for (const uint32_t p : resized.pixels)
+                for (const uint8_t c :
+                     {ekyc_sdk::redOf(p), ekyc_sdk::greenOf(p), ekyc_sdk::blueOf(p)})
+                    expected.push_back((float(c) - mean) / stddev);
+            std::vector<float> tensor(expected.size(), -9.0f);
+            ASSERT_TRUE(processor.processInto(image, tensor));
+            EXPECT_EQ(tensor, expected);
+            EXPECT_EQ(processor.process(image), expected);
+            std::vector<float> wrongSize(7, -9.0f);
+            EXPECT_FALSE(processor.processInto(image, wrongSize));
+            EXPECT_EQ(wrongSize, std::vector<float>(7, -9.0f));
+        }
 }
