@@ -15,7 +15,7 @@ set(EKYC_SDK_PIXEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/utils/sdk_config.cpp
 )
 # x86-64 picks at run time among SSE4, AVX2 and AVX-512 (SSSE3 would only add code: the few
-# machines without SSE4 take the portable 128-bit form). arm64 always has NEON: one static form.
+# machines without SSE4 take the one-pixel loops). arm64 always has NEON: one static form.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   set(_ekyc_hwy_policy HWY_COMPILE_ONLY_STATIC)
 else()

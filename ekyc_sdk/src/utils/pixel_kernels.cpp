@@ -145,8 +145,9 @@ void ConvertYuvRows(const YuvRowSpan &span)
 #if EKYC_VECTORS
     if (s.pixelStride == 1 || s.pixelStride == 2) {
         x = convertBlocks(hn::ScalableTag<uint8_t>(), s, x);
-        // Rows narrower than a wide vector still take 16 pixels at a time.
-        if (x < s.width)
+        // Rows narrower than a wide vector still take 16 pixels at a time (a lone odd last
+        // pixel is left to the loop below).
+        if (s.width - x > 1)
             x = convertBlocks(hn::CappedTag<uint8_t, 16>(), s, x);
     }
 #endif

@@ -9,7 +9,7 @@
 namespace ekyc_test {
 
 /// A suite whose every test runs once per instruction set the pixel kernels were built for and
-/// this machine runs (on x86-64: SSE4, AVX2, AVX-512 and the portable form; NEON on arm64),
+/// this machine runs (on x86-64: SSE4, AVX2, AVX-512 and the one-pixel form; NEON on arm64),
 /// with the kernels' dispatch held to that one while the test runs.
 class OnEveryKernelTarget : public testing::TestWithParam<int64_t>
 {
