@@ -78,16 +78,50 @@ template <class D8, class V16> HWY_INLINE PixelOffsets<D8> chromaOffsets(D8 d8, 
     return {split(d8, red), split(d8, green), split(d8, blue)};
 }
 
-// One chroma sample per two pixels of a block, as 16-bit lanes.
+// The byte interleave below works within each 128-bit block of a vector, as the processors'
+// zips do. Wider vectors hold several blocks; for the words to come out in pixel order, the
+// groups of four pixels (32-bit lanes of a channel, or of the 16-bit chroma samples, two per
+// group) are first put in the order the zips read them: lane 4b + s takes group s * blocks + b.
+// A 128-bit vector needs no reordering.
+template <class D8> constexpr size_t kBlocks = hn::MaxLanes(D8()) / 16;
+
+template <class D8> struct GroupOrder
+{
+    static constexpr size_t kLanes = hn::MaxLanes(D8()) / 4;
+    int32_t lanes[kLanes > 0 ? kLanes : 1];
+    constexpr GroupOrder()
+        : lanes()
+    {
+        for (size_t p = 0; p < kLanes; ++p)
+            lanes[p] = static_cast<int32_t>((p % 4) * kBlocks<D8> + p / 4);
+    }
+};
+
+// `v` (any lanes) with its groups of four bytes put in zip order.
+template <class D8, class V> HWY_INLINE V inZipOrder(D8, V v)
+{
+    if constexpr (kBlocks<D8> == 1) {
+        return v;
+    } else {
+        const hn::Repartition<uint32_t, D8> d32;
+        static constexpr GroupOrder<D8> order;
+        return hn::BitCast(
+            hn::DFromV<V>(),
+            hn::TableLookupLanes(hn::BitCast(d32, v), hn::SetTableIndices(d32, order.lanes)));
+    }
+}
+
+// One chroma sample per two pixels of a block, as 16-bit lanes in zip order.
 template <class D8>
 HWY_INLINE hn::Vec<hn::Repartition<uint16_t, D8>> loadChroma(D8 d8, const uint8_t *p,
                                                              int pixelStride)
 {
     const hn::Repartition<uint16_t, D8> d16;
     if (pixelStride == 1)
-        return hn::PromoteTo(d16, hn::LoadU(hn::Rebind<uint8_t, decltype(d16)>(), p));
+        return inZipOrder(d8,
+                          hn::PromoteTo(d16, hn::LoadU(hn::Rebind<uint8_t, decltype(d16)>(), p)));
     // Stride 2: the even bytes hold the samples (the odd ones belong to the other plane).
-    return hn::And(hn::BitCast(d16, hn::LoadU(d8, p)), hn::Set(d16, 0x00FF));
+    return inZipOrder(d8, hn::And(hn::BitCast(d16, hn::LoadU(d8, p)), hn::Set(d16, 0x00FF)));
 }
 
 template <class V8, class D8> HWY_INLINE V8 channel(V8 luma, const SplitOffset<D8> &offset)
@@ -98,10 +132,24 @@ template <class V8, class D8> HWY_INLINE V8 channel(V8 luma, const SplitOffset<D
 template <class D8>
 HWY_INLINE void storePixels(D8 d8, const uint8_t *y, const PixelOffsets<D8> &o, uint32_t *out)
 {
-    const auto luma = hn::LoadU(d8, y);
-    // R, G, B, A bytes from low to high: the pixel words of this little-endian memory.
-    hn::StoreInterleaved4(channel(luma, o.red), channel(luma, o.green), channel(luma, o.blue),
-                          hn::Set(d8, 0xFF), d8, reinterpret_cast<uint8_t *>(out));
+    const hn::Repartition<uint16_t, D8> d16;
+    const hn::Repartition<uint32_t, D8> d32;
+    const auto luma = inZipOrder(d8, hn::LoadU(d8, y));
+    const auto r = channel(luma, o.red);
+    const auto g = channel(luma, o.green);
+    const auto b = channel(luma, o.blue);
+    const auto a = hn::Set(d8, 0xFF);
+    // R, G, B, A bytes from low to high: the pixel words of this little-endian memory. Block b
+    // of the k-th result holds group 4b + k of the zip order, which is pixel group k * blocks + b.
+    const auto rgLow = hn::ZipLower(d16, r, g);
+    const auto rgHigh = hn::ZipUpper(d16, r, g);
+    const auto baLow = hn::ZipLower(d16, b, a);
+    const auto baHigh = hn::ZipUpper(d16, b, a);
+    const size_t words = hn::Lanes(d32);
+    hn::StoreU(hn::ZipLower(d32, rgLow, baLow), d32, out);
+    hn::StoreU(hn::ZipUpper(d32, rgLow, baLow), d32, out + words);
+    hn::StoreU(hn::ZipLower(d32, rgHigh, baHigh), d32, out + 2 * words);
+    hn::StoreU(hn::ZipUpper(d32, rgHigh, baHigh), d32, out + 3 * words);
 }
 
 // The Lanes(d8) pixels from column x (even) of both rows; false when their chroma is not
