@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
 
+#include <vector>
+
 using ekyc_sdk::ImageUtils;
 
 // Ours: frame -> new RGBA image (exact formula). Arg = chroma pixel stride.
@@ -36,6 +38,28 @@ static void BM_LibyuvJ420ToABGR(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * frame.width * frame.height);
 }
 BENCHMARK(BM_LibyuvJ420ToABGR)->Unit(benchmark::kMicrosecond);
+
+// The reference for interleaved chroma (pixel stride 2, as Android delivers it): libyuv's NV21
+// path with the same full-range matrix, on one plane of V,U byte pairs made from the same frame.
+static void BM_LibyuvNV21ToABGR(benchmark::State &state)
+{
+    const auto frame = ekyc_bench::androidFrame(2);
+    const auto &p = frame.planes;
+    std::vector<uint8_t> vu(p[1].bytes.size());
+    for (size_t i = 0; i + 1 < vu.size(); i += 2) {
+        vu[i] = p[2].bytes[i];
+        vu[i + 1] = p[1].bytes[i];
+    }
+    for (auto _ : state) {
+        ekyc_sdk::PixelBuffer out(size_t(frame.width) * frame.height);
+        libyuv::NV21ToABGRMatrix(p[0].bytes.data(), p[0].bytesPerRow, vu.data(), p[1].bytesPerRow,
+                                 reinterpret_cast<uint8_t *>(out.data()), frame.width * 4,
+                                 &libyuv::kYuvJPEGConstants, frame.width, frame.height);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * frame.width * frame.height);
+}
+BENCHMARK(BM_LibyuvNV21ToABGR)->Unit(benchmark::kMicrosecond);
 
 // What a capture press costs before the model: the guide frame's crop converted and turned
 // upright (rotate 90). The crop is kept across presses, as the card check keeps it.

@@ -2,7 +2,6 @@
 
 #include "ekyc_sdk/src/utils/rgba_image.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,9 +30,8 @@ public:
 private:
     int m_height;
     int m_width;
-    // Each channel value has one normalised float; a table gives the same floats as computing
-    // them, without a division per value.
-    std::array<float, 256> m_normalised;
+    float m_mean;
+    float m_stddev;
 };
 
 } // namespace ekyc_sdk

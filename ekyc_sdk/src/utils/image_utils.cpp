@@ -1,8 +1,7 @@
 #include "ekyc_sdk/src/utils/image_utils.h"
 
-#include "ekyc_sdk/src/utils/turn_kernel.h"
-#include "ekyc_sdk/src/utils/yuv_kernels.h"
-#include "ekyc_sdk/src/utils/yuv_kernels_avx2.h"
+#include "ekyc_sdk/src/utils/pixel_kernels.h"
+#include "ekyc_sdk/src/utils/yuv_formula.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,13 +211,11 @@ std::string checkYuv(const CameraImage &image, YuvPlanes &planes)
 class YuvRows
 {
 public:
-    YuvRows(const YuvPlanes &planes, int count)
+    explicit YuvRows(const YuvPlanes &planes)
         : m_f(planes)
-        , m_offsets(static_cast<size_t>(count) * 3)
-        , m_wide(kernels::haveAvx2())
     {}
 
-    void convert(int row, int rows, int x, int count, uint32_t *out, size_t outStride)
+    void convert(int row, int rows, int x, int count, uint32_t *out, size_t outStride) const
     {
         for (int r = row; r < row + rows;) {
             // A row pair starts on an even row; a lone first or last row goes by itself.
@@ -231,7 +228,7 @@ public:
     }
 
 private:
-    void convertSpan(int row, bool pair, int x, int count, uint32_t *out0, uint32_t *out1)
+    void convertSpan(int row, bool pair, int x, int count, uint32_t *out0, uint32_t *out1) const
     {
         const size_t chromaRow = static_cast<size_t>(row / 2) * m_f.chromaStride;
         const uint8_t *u = m_f.u + chromaRow;
@@ -249,29 +246,11 @@ private:
             --count;
         }
         const size_t chromaAt = static_cast<size_t>(x / 2) * ps;
-        u += chromaAt;
-        v += chromaAt;
-        luma0 += x;
-        if (pair)
-            luma1 += x;
-        const size_t readable = m_f.chromaSize - chromaRow - chromaAt;
-        const int done =
-            m_wide ? kernels::convertRowsAvx2(luma0, luma1, u, v, ps, readable, count, out0, out1)
-                   : 0;
-        if (done == count)
-            return;
-        const kernels::ChromaRow offsets{m_offsets.data(), m_offsets.data() + count,
-                                         m_offsets.data() + 2 * static_cast<size_t>(count)};
-        const size_t chromaDone = static_cast<size_t>(done / 2) * ps;
-        kernels::expandChromaRow(u + chromaDone, v + chromaDone, ps, count - done, offsets);
-        kernels::convertLumaRow(luma0 + done, offsets, count - done, out0 + done);
-        if (pair)
-            kernels::convertLumaRow(luma1 + done, offsets, count - done, out1 + done);
+        kernels::convertYuvRows({luma0 + x, pair ? luma1 + x : nullptr, u + chromaAt, v + chromaAt,
+                                 ps, m_f.chromaSize - chromaRow - chromaAt, count, out0, out1});
     }
 
     const YuvPlanes &m_f;
-    std::vector<int16_t> m_offsets;
-    bool m_wide;
 };
 
 // A BGRA plane whose size and bytes were checked.
@@ -357,14 +336,13 @@ std::string withFrameRows(const CameraImage &image, ImageFormatGroup layout, Con
         YuvPlanes planes;
         if (std::string error = checkYuv(image, planes); !error.empty())
             return error;
-        return convert(planes.width, planes.height,
-                       [&](int count) { return YuvRows(planes, count); });
+        return convert(planes.width, planes.height, [&] { return YuvRows(planes); });
     }
     case ImageFormatGroup::bgra8888: {
         BgraPlane plane;
         if (std::string error = checkBgra(image, plane); !error.empty())
             return error;
-        return convert(plane.width, plane.height, [&](int) { return BgraRows(plane); });
+        return convert(plane.width, plane.height, [&] { return BgraRows(plane); });
     }
     default:
         return "unsupported camera image format";
@@ -420,7 +398,7 @@ std::string convertWholeInto(const CameraImage &image, ImageFormatGroup layout, 
         return rotationError(degrees);
     const int quarter = quarterTurns(degrees);
     return withFrameRows(image, layout, [&](int width, int height, auto makeRows) {
-        auto rows = makeRows(width);
+        auto rows = makeRows();
         convertTurned(rows, {0, 0, width, height}, quarter, out);
         return std::string();
     });
@@ -466,7 +444,7 @@ std::string ImageUtils::convertTurnedCropInto(const CameraImage &image, int degr
             return std::string();
         }
         const CropRect src = unturnedRect(r, quarter, width, height);
-        auto rows = makeRows(src.width);
+        auto rows = makeRows();
         convertTurned(rows, src, quarter, out);
         return std::string();
     });
@@ -515,7 +493,7 @@ SamplePicks samplePicks(int quarter, int frameW, int frameH, ImageUtils::CropRec
 // the row kernels convert a span for less than that, and only one frame row in two or three
 // is picked from at all. Turned sideways, an output row runs down a frame column: each picked
 // frame row then fills an output column, gathered into a block that is turned once at the end.
-// `makeRows(count)` gives the frame's row converter for spans of `count` pixels.
+// `makeRows()` gives the frame's row converter.
 template <typename MakeRows>
 void sampleRows(MakeRows makeRows, const SamplePicks &picks, const ImageUtils::SampledRow &emit)
 {
@@ -525,7 +503,7 @@ void sampleRows(MakeRows makeRows, const SamplePicks &picks, const ImageUtils::S
     const auto [lowest, highest] = std::minmax_element(frameColumns.begin(), frameColumns.end());
     const int first = *lowest;
     const int span = *highest - first + 1;
-    auto rows = makeRows(span);
+    auto rows = makeRows();
     PixelBuffer line(static_cast<size_t>(span));
     int converted = -1; // the frame row in `line`: enlarging picks the same row again
     const auto convertRow = [&](int frameRow) {
@@ -534,25 +512,26 @@ void sampleRows(MakeRows makeRows, const SamplePicks &picks, const ImageUtils::S
         converted = frameRow;
     };
     const size_t along = frameColumns.size();
+    // Where each output pixel sits in the converted span; sideways, block row X holds output
+    // column X bottom to top, so that three quarter turns put it upright: turned (X, Y) shows
+    // block (H-1-Y, X).
+    std::vector<int32_t> inLine(along);
+    for (size_t i = 0; i < along; ++i)
+        inLine[i] = frameColumns[picks.sideways ? along - 1 - i : i] - first;
     if (!picks.sideways) {
         PixelBuffer out(along);
         for (size_t y = 0; y < frameRows.size(); ++y) {
             convertRow(frameRows[y]);
-            for (size_t x = 0; x < along; ++x)
-                out[x] = line[frameColumns[x] - first];
+            kernels::pickWords(line.data(), inLine.data(), along, out.data());
             emit(static_cast<int>(y), out);
         }
         return;
     }
-    // Block row X holds output column X bottom to top, so that three quarter turns put it
-    // upright: turned (X, Y) shows block (H-1-Y, X).
     const size_t width = frameRows.size();
     PixelBuffer block(width * along);
     for (size_t x = 0; x < width; ++x) {
         convertRow(frameRows[x]);
-        uint32_t *column = block.data() + x * along;
-        for (size_t y = 0; y < along; ++y)
-            column[along - 1 - y] = line[frameColumns[y] - first];
+        kernels::pickWords(line.data(), inLine.data(), along, block.data() + x * along);
     }
     PixelBuffer upright(width * along);
     kernels::turnQuarter(block.data(), along, static_cast<int>(along), static_cast<int>(width), 3,

@@ -1,4 +1,5 @@
 #include "ekyc_sdk/src/utils/image_utils.h"
+#include "tests/unit/ekyc_sdk/support/kernel_targets.h"
 #include "tests/unit/ekyc_sdk/support/test_frames.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,11 @@
 using ekyc_sdk::CameraImage;
 using ekyc_sdk::ImageFormatGroup;
 using ekyc_sdk::ImageUtils;
+
+// Each test runs on every instruction set the kernels have.
+class FrameConversion : public ekyc_test::OnEveryKernelTarget
+{};
+EKYC_ON_EVERY_KERNEL_TARGET(FrameConversion);
 
 namespace {
 
@@ -38,7 +44,7 @@ std::string sampleCropRows(const CameraImage &frame, int degrees, const ekyc_sdk
 
 } // namespace
 
-TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
+TEST_P(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
 {
     struct Case
     {
@@ -53,7 +59,8 @@ TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
         {33, 17, 5, 2},
         {1, 1, 0, 1},
         {37, 29, 11, 3},
-        // Wide rows go through the 32-pixel row kernel where the machine has one, tails too.
+        // Wide rows take whole vectors, an overlapping last one and a ragged tail on every
+        // instruction set (16 to 64 pixels a vector).
         {320, 9, 0, 1},
         {320, 9, 0, 2},
         {301, 6, 7, 2},
@@ -73,13 +80,13 @@ TEST(FrameConversion, YuvFramesWithPaddedRowsAndBothPixelStrides)
 
 // Every (y, u, v) through whole frames, so the row kernels are checked on every input too: each
 // 512 x 512 frame holds all 65536 chroma pairs (one per 2 x 2 block) and four luma values each.
-// Pixel stride 1 takes the vector kernel where the machine has one; stride 3 takes the portable
-// loops the phones run. Sampling the frame at its own size picks every pixel, so the sampler's
+// Pixel strides 1 and 2 take the vector kernel; stride 3, which no camera delivers, the one-pixel
+// formula. Sampling the frame at its own size picks every pixel, so the sampler's
 // own formula is checked on every input too.
-TEST(FrameConversion, EveryInputThroughWholeFramesMatchesTheFormula)
+TEST_P(FrameConversion, EveryInputThroughWholeFramesMatchesTheFormula)
 {
     constexpr int side = 512;
-    for (const int pixelStride : {1, 3}) {
+    for (const int pixelStride : {1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << "pixel stride " << pixelStride);
         const int chromaStride = 256 * pixelStride;
         CameraImage frame{ImageFormatGroup::yuv420, side, side, {}};
@@ -118,7 +125,7 @@ TEST(FrameConversion, EveryInputThroughWholeFramesMatchesTheFormula)
 }
 
 // With padded luma rows, reading plane 0 as if rows were `width` long would shear the picture.
-TEST(FrameConversion, LumaRowStrideIsHonoured)
+TEST_P(FrameConversion, LumaRowStrideIsHonoured)
 {
     CameraImage frame = ekyc_test::randomYuvFrame(8, 4, 8, 1, 7);
     auto &luma = frame.planes[0].bytes;
@@ -135,7 +142,7 @@ TEST(FrameConversion, LumaRowStrideIsHonoured)
                       frame.planes[2].bytes[(y / 2) * frame.planes[2].bytesPerRow + 3]));
 }
 
-TEST(FrameConversion, BgraFramesWithAndWithoutRowPadding)
+TEST_P(FrameConversion, BgraFramesWithAndWithoutRowPadding)
 {
     for (const int padding : {0, 12}) {
         const CameraImage frame = ekyc_test::randomBgraFrame(21, 9, padding, 3 + padding);
@@ -145,7 +152,7 @@ TEST(FrameConversion, BgraFramesWithAndWithoutRowPadding)
     }
 }
 
-TEST(FrameConversion, MalformedFramesAreReportedNotRead)
+TEST_P(FrameConversion, MalformedFramesAreReportedNotRead)
 {
     const auto yuv = [] { return ekyc_test::randomYuvFrame(16, 8, 0, 2, 5); };
     const auto bgra = [] { return ekyc_test::randomBgraFrame(16, 8, 0, 5); };
@@ -246,7 +253,7 @@ ekyc_sdk::SdkConfig maskOn(double sw, double sh, double left, double top, double
 // The one-pass forms against converting the whole frame, turning it and cropping it, on both
 // layouts, both chroma pixel strides, padded rows and odd sizes, so that crops start on odd
 // rows and columns and bands end in the middle of the picture.
-TEST(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCropping)
+TEST_P(FrameConversion, TurnedAndCroppedConversionsMatchConvertingTurningAndCropping)
 {
     struct Frame
     {

@@ -1,5 +1,6 @@
 #include "ekyc_sdk/src/ai_service/tensor_image.h"
 #include "ekyc_sdk/src/utils/image_utils.h"
+#include "tests/unit/ekyc_sdk/support/kernel_targets.h"
 #include "tests/unit/ekyc_sdk/support/test_frames.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,11 @@
 using ekyc_sdk::ImageUtils;
 using ekyc_sdk::RgbaImage;
 using ekyc_sdk::SdkConfig;
+
+// Each test runs on every instruction set the kernels have.
+class ImageGeometry : public ekyc_test::OnEveryKernelTarget
+{};
+EKYC_ON_EVERY_KERNEL_TARGET(ImageGeometry);
 
 namespace {
 
@@ -31,7 +37,7 @@ SdkConfig config(double sw, double sh, double left, double top, double w, double
 
 } // namespace
 
-TEST(ImageGeometry, RotatesClockwiseByQuarterTurns)
+TEST_P(ImageGeometry, RotatesClockwiseByQuarterTurns)
 {
     // 3 x 2:   0 1 2
     //          3 4 5
@@ -49,7 +55,7 @@ TEST(ImageGeometry, RotatesClockwiseByQuarterTurns)
     EXPECT_FALSE(ImageUtils::rotateClockwise(src, 45).ok());
 }
 
-TEST(ImageGeometry, CropMapsTheMaskOfACoverFittedPreview)
+TEST_P(ImageGeometry, CropMapsTheMaskOfACoverFittedPreview)
 {
     struct Case
     {
@@ -77,7 +83,7 @@ TEST(ImageGeometry, CropMapsTheMaskOfACoverFittedPreview)
     EXPECT_EQ(crop.pixel(588, 364), image.pixel(66 + 588, 336 + 364));
 }
 
-TEST(ImageGeometry, CropIsClampedToTheImage)
+TEST_P(ImageGeometry, CropIsClampedToTheImage)
 {
     const RgbaImage image = numbered(100, 50);
     // A mask running past the right and bottom edges ends at them.
@@ -96,7 +102,7 @@ TEST(ImageGeometry, CropIsClampedToTheImage)
     EXPECT_TRUE(ImageUtils::copyCrop(image, 10, 10, 0, 5).isEmpty());
 }
 
-TEST(ImageGeometry, Resizing)
+TEST_P(ImageGeometry, Resizing)
 {
     const RgbaImage src = numbered(4, 2);
     const RgbaImage down = ImageUtils::resizeNearest(src, 2, 1);
@@ -115,7 +121,7 @@ TEST(ImageGeometry, Resizing)
     EXPECT_TRUE(ImageUtils::resizeNearest(src, 0, 3).isEmpty());
 }
 
-TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
+TEST_P(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
 {
     const RgbaImage image = numbered(9, 6);
     const SdkConfig mask = config(100, 100, 10, 20, 50, 40);
@@ -148,24 +154,35 @@ TEST(ImageGeometry, IntoFormsGiveTheFreshResultWhateverTheyWriteOver)
     EXPECT_EQ(kept, image);
 }
 
-// The model input written in one pass equals resizing, then normalising each channel.
-TEST(ImageGeometry, ModelInputEqualsResizingThenNormalising)
+// The model input written in one pass equals resizing, then normalising each channel, with the
+// float operations of one value at a time: on a camera picture, and on one whose three channels
+// take every value (resized to its own size, an odd width that leaves a ragged vector end).
+TEST_P(ImageGeometry, ModelInputEqualsResizingThenNormalising)
 {
-    const RgbaImage image =
-        *ImageUtils::convertCameraImage(ekyc_test::randomYuvFrame(97, 61, 3, 2, 9));
-    for (const auto &[mean, stddev] : {std::pair{127.5f, 127.5f}, std::pair{0.0f, 1.0f}}) {
-        const ekyc_sdk::ImageProcessor processor(40, 33, mean, stddev);
-        const RgbaImage resized = ImageUtils::resizeNearest(image, 33, 40);
-        std::vector<float> expected;
-        for (const uint32_t p : resized.pixels)
-            for (const uint8_t c : {ekyc_sdk::redOf(p), ekyc_sdk::greenOf(p), ekyc_sdk::blueOf(p)})
-                expected.push_back((float(c) - mean) / stddev);
-        std::vector<float> tensor(expected.size(), -9.0f);
-        ASSERT_TRUE(processor.processInto(image, tensor));
-        EXPECT_EQ(tensor, expected);
-        EXPECT_EQ(processor.process(image), expected);
-        std::vector<float> wrongSize(7, -9.0f);
-        EXPECT_FALSE(processor.processInto(image, wrongSize));
-        EXPECT_EQ(wrongSize, std::vector<float>(7, -9.0f));
-    }
+    RgbaImage everyValue(257, 2);
+    for (int i = 0; i < 257 * 2; ++i)
+        everyValue.pixels[i] = ekyc_sdk::packRgba(i % 256, (255 - i) & 0xFF, (i * 7) & 0xFF);
+    const std::pair<RgbaImage, ekyc_sdk::RgbaImage::Size> cases[] = {
+        {*ImageUtils::convertCameraImage(ekyc_test::randomYuvFrame(97, 61, 3, 2, 9)), {33, 40}},
+        {everyValue, {257, 2}},
+    };
+    for (const auto &[image, size] : cases)
+        for (const auto &[mean, stddev] :
+             {std::pair{127.5f, 127.5f}, std::pair{0.0f, 1.0f}, std::pair{123.675f, 58.395f}}) {
+            SCOPED_TRACE(testing::Message() << image.width << " wide, mean " << mean);
+            const ekyc_sdk::ImageProcessor processor(size.height, size.width, mean, stddev);
+            const RgbaImage resized = ImageUtils::resizeNearest(image, size.width, size.height);
+            std::vector<float> expected;
+            for (const uint32_t p : resized.pixels)
+                for (const uint8_t c :
+                     {ekyc_sdk::redOf(p), ekyc_sdk::greenOf(p), ekyc_sdk::blueOf(p)})
+                    expected.push_back((float(c) - mean) / stddev);
+            std::vector<float> tensor(expected.size(), -9.0f);
+            ASSERT_TRUE(processor.processInto(image, tensor));
+            EXPECT_EQ(tensor, expected);
+            EXPECT_EQ(processor.process(image), expected);
+            std::vector<float> wrongSize(7, -9.0f);
+            EXPECT_FALSE(processor.processInto(image, wrongSize));
+            EXPECT_EQ(wrongSize, std::vector<float>(7, -9.0f));
+        }
 }

@@ -4,6 +4,9 @@
 
 namespace ekyc_sdk::kernels {
 
+// The module's colour formula, one pixel at a time: the reference the vector kernels are held to,
+// and what they use for the pixels a whole vector does not cover.
+//
 // The colour matrix works in units of 1/1024 (R, B) and 1/131072 (G). All coefficients are dyadic,
 // so the real-valued formula is computed exactly in integers; the rounding half (+512 or +65536)
 // is folded into each chroma offset. Luma is a whole number of units, so
@@ -36,22 +39,5 @@ constexpr uint32_t yuvToRgba(int y, int u, int v)
     return 0xFF000000u | (clampByte(y + blueOffset(u)) << 16) |
            (clampByte(y + greenOffset(u, v)) << 8) | clampByte(y + redOffset(v));
 }
-
-/// Chroma offsets of one chroma row, expanded to one entry per output pixel.
-struct ChromaRow
-{
-    int16_t *red;
-    int16_t *green;
-    int16_t *blue;
-};
-
-/// Fills `row` for `width` output pixels from chroma samples `pixelStride` bytes apart.
-void expandChromaRow(const uint8_t *u, const uint8_t *v, int pixelStride, int width, ChromaRow row);
-
-/// Converts one luma row using the expanded chroma offsets.
-void convertLumaRow(const uint8_t *y, const ChromaRow &row, int width, uint32_t *out);
-
-/// Reorders one row of B,G,R,A bytes into pixel words (R lowest).
-void bgraRowToRgba(const uint8_t *bgra, int width, uint32_t *out);
 
 } // namespace ekyc_sdk::kernels
