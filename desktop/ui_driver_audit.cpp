@@ -43,6 +43,7 @@ constexpr DesignColour designColours[] = {
     {0xFFD0D0D0, "inactive step circle"},
     {0xFFDFE6E8, "border of an unselected checked button"},
     {0xFF939393, "busy indicator of the primary button"},
+    {0xB2E10700, "translucent red of an error toast"},
 };
 
 const char *designColourOf(QColor colour)
@@ -339,9 +340,9 @@ private:
     void checkTextContrast(size_t index)
     {
         const Shown &text = m_shown[index];
-        if (text.clipNow.intersected(text.box).isEmpty())
-            return; // scrolled away: measured when shown
         const QRectF ink = inkOf(text);
+        if (!text.clipNow.contains(ink.center()))
+            return; // scrolled away: measured when shown
         const auto under = behind(m_shown, index, ink.center());
         if (!under)
             return;
@@ -417,25 +418,36 @@ private:
                 control.touch});
     }
 
-    void checkReachable(const Control &control)
+    /// Whether scrolling can bring `box` (in window coordinates) of an item below `from` into
+    /// the window: each scrolling view on the way up holds it within what it scrolls through,
+    /// and the outermost one shows a strip of the window a finger can swipe in.
+    bool canBringIn(const QQuickItem *from, QRectF box) const
     {
-        if (m_window.contains(control.touch.center()))
-            return;
-        // A scrolling page shown in the window brings what it holds into view.
-        for (QQuickItem *up = control.first->parentItem(); up; up = up->parentItem()) {
+        for (const QQuickItem *up = from->parentItem(); up; up = up->parentItem()) {
+            if (m_window.contains(box.center()))
+                return true;
             if (!isFlickable(up))
                 continue;
-            const QRectF port =
-                up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).intersected(m_window);
-            auto *content = up->property("contentItem").value<QQuickItem *>();
-            if (port.height() < minimumTouch || !content)
-                break;
-            const QRectF inContent = content->mapRectFromScene(control.touch);
+            const auto *content = up->property("contentItem").value<QQuickItem *>();
+            if (!content)
+                return false;
+            // A touch area may reach past the content a little; its middle may not.
+            const qreal middle = content->mapFromScene(box.center()).y();
             const qreal extent = std::max(up->property("contentHeight").toReal(), up->height());
-            if (inContent.top() >= -slack && inContent.bottom() <= extent + slack)
-                return;
-            break;
+            if (middle < 0 || middle > extent)
+                return false;
+            // Scrolled to it, it shows where the view is; the view itself must be reachable.
+            box = up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+            if (box.intersected(m_window).height() >= minimumTouch)
+                return true;
         }
+        return m_window.contains(box.center());
+    }
+
+    void checkReachable(const Control &control)
+    {
+        if (canBringIn(control.first, control.touch))
+            return;
         report({QStringLiteral("unreachable"),
                 describe(control.speaker ? control.speaker : control.first),
                 QStringLiteral("outside the window, and no scrolling page brings it in"),
@@ -462,7 +474,7 @@ private:
         if (boxIndex == m_shown.size())
             return;
         const Shown &box = m_shown[boxIndex];
-        if (box.clipNow.intersected(box.box).isEmpty())
+        if (!box.clipNow.contains(box.box.center()))
             return;
         const auto under = behind(m_shown, boxIndex, box.box.center());
         if (!under)
