@@ -53,7 +53,11 @@ FAILED = 1
 # Every persona runs at the default window; the main ones also on a small, a common and a large
 # phone.
 DEFAULT_SIZE = "390x844"
-SMALL_AND_LARGE = ["320x568", "360x640", "412x915"]
+# EKYC_E2E_SIZES narrows the other sizes ("" for none) where a run must be short, e.g. under a
+# sanitizer; every size is the default.
+EVERY_OTHER_SIZE = "320x568,360x640,412x915"
+SMALL_AND_LARGE = [size for size in os.environ.get("EKYC_E2E_SIZES", EVERY_OTHER_SIZE).split(",")
+                   if size]
 MAIN_PERSONAS = ["new-special", "card-branch", "liveness-fail", "old-id"]
 # The layout audits of every screenshot, gathered as the runs go.
 audits = None
@@ -544,9 +548,11 @@ def main(sandbox, host, workdir):
     if problems:
         raise SystemExit("the sandbox logged:\n  %s" % "\n  ".join(problems))
     print(audits.report())
-    audits.check()
+    # A fault seen only at a size not run this time is not known to be fixed.
+    audits.check(every_size=",".join(SMALL_AND_LARGE) == EVERY_OTHER_SIZE)
     print("autopilot ok: %d personas on android and ios at %s, %d of them also at %s; %d at once"
-          % (len(personas), DEFAULT_SIZE, len(MAIN_PERSONAS), ", ".join(SMALL_AND_LARGE), workers))
+          % (len(personas), DEFAULT_SIZE, len(MAIN_PERSONAS), ", ".join(SMALL_AND_LARGE) or "no other size",
+             workers))
 
 
 if __name__ == "__main__":

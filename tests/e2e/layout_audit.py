@@ -3,7 +3,7 @@ faults known to be open in screens another piece of work is fixing.
 
 A known fault names the screen, the rule, a part of the item's description and the issue that
 fixes it. A violation that no known fault covers fails the check; so does a known fault that no
-run shows any more (it was fixed: take it out of the list). The known faults seen and the
+run at every size shows any more (it was fixed: take it out of the list). The known faults seen and the
 exceptions of the bank's fixed colours are reported, never dropped silently.
 """
 
@@ -93,7 +93,7 @@ class Audits:
             lines.append("  the bank's colour (%s) %s: %d times" % (design, rule, count))
         return "\n".join(lines)
 
-    def check(self):
+    def check(self, every_size=True):
         unknown = ["%s, %s (%s): %s %s: %s %s" % (where, line["file"], line["name"], finding["rule"],
                                                   finding["item"], finding["detail"], finding["box"])
                    for where, line, finding in self.violations if not self.known(line, finding)]
@@ -101,6 +101,6 @@ class Audits:
             raise SystemExit("layout faults:\n  " + "\n  ".join(sorted(unknown)))
         seen = {self.known(line, finding) for _, line, finding in self.violations}
         fixed = [fault for fault in KNOWN_FAULTS if tuple(fault[:4]) not in seen]
-        if fixed:
+        if fixed and every_size:
             raise SystemExit("known layout faults no longer seen (take them out of the list): %s"
                              % fixed)

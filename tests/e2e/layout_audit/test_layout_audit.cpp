@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace ekyc {
 namespace {
@@ -24,6 +25,11 @@ struct Fixture
     /// How many contrasts of the bank's fixed colours it shows.
     qsizetype designExceptions = 0;
 };
+
+void PrintTo(const Fixture &fixture, std::ostream *out)
+{
+    *out << fixture.file;
+}
 
 class LayoutAuditFixtures : public ::testing::TestWithParam<Fixture>
 {};
