@@ -123,8 +123,10 @@ InteractiveWindow::InteractiveWindow(QQuickWindow &window, QQmlEngine &engine,
                      qPrintable(component.errorString()));
     window.installEventFilter(this);
     if (m_scenes)
-        connect(m_scenes, &ekyc::SimulatedScenes::sceneChanged, this,
-                [this](const QString &name) { showNote(QStringLiteral("Cảnh camera: ") + name); });
+        connect(m_scenes, &ekyc::SimulatedScenes::sceneChanged, this, [this](const QString &name) {
+            if (!m_followingPage)
+                showNote(QStringLiteral("Cảnh camera: ") + name);
+        });
     std::fprintf(stderr, "ekyc-host: F1 lists the keys (Esc: back, F2: background, "
                          "PageDown/PageUp: camera scene)\n");
 }
@@ -146,12 +148,17 @@ void InteractiveWindow::currentPageChanged()
     const QObject *page = m_stack ? m_stack->property("currentItem").value<QObject *>() : nullptr;
     if (!page)
         return;
-    showNote(QStringLiteral("Màn hình: ") + page->objectName());
-    if (!m_scenes)
-        return;
-    const QString scene = sceneFor(page->objectName(), m_scenes->scene());
-    if (!scene.isEmpty())
+    const QString screen = QStringLiteral("Màn hình: ") + page->objectName();
+    const QString scene = m_scenes ? sceneFor(page->objectName(), m_scenes->scene()) : QString();
+    if (!scene.isEmpty()) {
+        // One note for both, or the scene's would hide the screen's.
+        m_followingPage = true;
         m_scenes->setScene(scene);
+        m_followingPage = false;
+        showNote(screen + QStringLiteral("\nCảnh camera: ") + scene);
+        return;
+    }
+    showNote(screen);
 }
 
 bool InteractiveWindow::eventFilter(QObject *watched, QEvent *event)

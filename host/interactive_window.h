@@ -45,4 +45,6 @@ private:
     std::unique_ptr<QQuickItem> m_overlay;
     QPointer<QQuickItem> m_stack;
     bool m_inBackground = false;
+    /// The scene is being switched for a page that opened; the page's note tells of it.
+    bool m_followingPage = false;
 };
