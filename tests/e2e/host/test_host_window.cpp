@@ -19,7 +19,7 @@
 
 namespace {
 
-TEST(PhoneSizes, ReadsSizesAndKnowsThePhones)
+TEST(HostPhonePresets, ReadsSizesAndKnowsThePhones)
 {
     EXPECT_EQ(PhoneSizes::parse(QStringLiteral("320x568")), QSize(320, 568));
     for (const char *wrong :
