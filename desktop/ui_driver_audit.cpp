@@ -8,7 +8,8 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QRegularExpression>
-#include <QtQuick/private/qquickitem_p.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <optional>
@@ -80,6 +81,10 @@ void collect(QQuickItem *item, QRectF clipAcross, QRectF clipNow, qreal opacity,
     opacity *= item->opacity();
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     out.push_back({item, box, clipAcross, clipNow, opacity});
+    // A web page is the site's layout, not the module's; its inner items are the web engine's
+    // own, built without run-time type information.
+    if (item->inherits("QQuickWebEngineView"))
+        return;
     if (isFlickable(item)) {
         // What a scrolling view holds is brought in by scrolling, whatever clips it above.
         clipAcross.setTop(-unbounded);
@@ -92,7 +97,12 @@ void collect(QQuickItem *item, QRectF clipAcross, QRectF clipNow, qreal opacity,
     }
     if (item->clip())
         clipNow = clipNow.intersected(box);
-    for (QQuickItem *child : QQuickItemPrivate::get(item)->paintOrderChildItems())
+    // Painting order: by z, ties in the order of the children. (The item's own cached painting
+    // order may still hold children deleted since the last frame.)
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    for (QQuickItem *child : children)
         collect(child, clipAcross, clipNow, opacity, out);
 }
 

@@ -353,8 +353,8 @@ def autopilot(host, backend, persona, platform, shots, size=DEFAULT_SIZE):
                           env=env, capture_output=True, text=True, timeout=180)
     lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
     if not lines or "autopilot" not in lines[-1]:
-        raise SystemExit("%s on %s: no summary line (exit %d)\n%s"
-                         % (persona, platform, done.returncode, log_tail(done.stderr)))
+        raise SystemExit("%s on %s at %s: no summary line (exit %d)\n%s"
+                         % (persona, platform, size, done.returncode, log_tail(done.stderr)))
     left = [os.path.join(folder, name) for folder, _, names in os.walk(temp) for name in names
             if name.lower().endswith((".jpg", ".jpeg", ".mp4"))]
     if left:
