@@ -550,9 +550,10 @@ def main(sandbox, host, workdir):
     print(audits.report())
     # A fault seen only at a size not run this time is not known to be fixed.
     audits.check(every_size=",".join(SMALL_AND_LARGE) == EVERY_OTHER_SIZE)
-    print("autopilot ok: %d personas on android and ios at %s, %d of them also at %s; %d at once"
-          % (len(personas), DEFAULT_SIZE, len(MAIN_PERSONAS), ", ".join(SMALL_AND_LARGE) or "no other size",
-             workers))
+    others = ("; %d of them also at %s" % (len(MAIN_PERSONAS), ", ".join(SMALL_AND_LARGE))
+              if SMALL_AND_LARGE else "")
+    print("autopilot ok: %d personas on android and ios at %s%s; %d at once"
+          % (len(personas), DEFAULT_SIZE, others, workers))
 
 
 if __name__ == "__main__":
