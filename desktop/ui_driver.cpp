@@ -72,6 +72,35 @@ QList<QQuickItem *> popupItems(QQuickWindow &window)
     return items;
 }
 
+/// Where a finger can swipe `view` by `distance` inside `port`: the middle, unless a view
+/// nested inside it lies on the way (it would scroll instead), else beside it near an edge, as
+/// a person does. Returns the middle of the swipe.
+QPointF swipePoint(QQuickItem *view, const QRectF &port, qreal distance)
+{
+    QList<QRectF> nested;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("QQuickFlickable"))
+                nested.append(child->mapRectToScene(QRectF(0, 0, child->width(), child->height())));
+            else
+                collect(child);
+        }
+    };
+    collect(view);
+    const qreal edge = std::min<qreal>(8, port.width() / 4);
+    for (const QPointF candidate : {port.center(), QPointF(port.left() + edge, port.center().y()),
+                                    QPointF(port.right() - edge, port.center().y())}) {
+        const QRectF path(candidate.x(), candidate.y() - std::abs(distance) / 2, 1,
+                          std::abs(distance));
+        if (std::none_of(nested.begin(), nested.end(),
+                         [&](const QRectF &box) { return box.intersects(path); }))
+            return candidate;
+    }
+    return port.center();
+}
+
 // A slow last move before lifting the finger: the view follows it without flicking on.
 constexpr int holdBeforeReleaseMs = 400;
 constexpr int swipeSteps = 8;
@@ -278,7 +307,7 @@ bool UiDriver::scrollIntoView(QQuickItem *item)
             const qreal before = view->property("contentY").toReal();
             // The view follows the finger only once it has moved past the drag threshold.
             const qreal finger = dy + (dy > 0 ? 1 : -1) * (startDragDistance() + 1);
-            const QPointF middle = port.center();
+            const QPointF middle = swipePoint(view, port, finger);
             swipe(middle - QPointF(0, finger / 2), middle + QPointF(0, finger / 2));
             waitUntil([view] { return !view->property("moving").toBool(); }, 3000);
             settleLayout();
@@ -391,6 +420,23 @@ bool UiDriver::saveScreenshot(const QString &path)
     const QImage shot = grab();
     QDir().mkpath(QFileInfo(path).absolutePath());
     return !shot.isNull() && shot.save(path);
+}
+
+LayoutAudit UiDriver::auditLayout()
+{
+    settle();
+    settleLayout();
+    return LayoutAudit::of(reachable(), m_window.size());
+}
+
+QString UiDriver::shownTitle() const
+{
+    const QQuickItem *heading = searchShown(
+        reachable(), [](QQuickItem *item) { return accessibleRole(item) == QAccessible::Heading; });
+    if (!heading)
+        return {};
+    const QString name = accessibleName(heading);
+    return name.isEmpty() ? heading->property("text").toString() : name;
 }
 
 QObject *UiDriver::topPage() const

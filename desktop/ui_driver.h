@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/ui_driver_audit.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -67,6 +69,12 @@ public:
     bool showsInk(const QQuickItem *item, int margin = 20);
     /// Saves the window as a PNG (folders made as needed); false when it cannot be written.
     bool saveScreenshot(const QString &path);
+
+    /// The layout faults of what a customer sees and can reach now, once the window has placed
+    /// its items.
+    LayoutAudit auditLayout();
+    /// The title the screen shows a customer: its first shown heading ("" when it has none).
+    QString shownTitle() const;
 
     /// The page on top of the root StackView.
     QObject *topPage() const;

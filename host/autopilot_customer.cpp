@@ -11,6 +11,7 @@
 #include "desktop/ui_driver.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -206,21 +207,38 @@ void AutopilotCustomer::dismissToast()
 
 void AutopilotCustomer::shot(const QString &state)
 {
-    const QString file =
-        QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(state);
+    const QString base = QStringLiteral("%1-%2").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(state);
+    const QString file = base + QStringLiteral(".png");
+    const QString auditFile = base + QStringLiteral(".audit.json");
+    const ekyc::LayoutAudit audit = m_ui.auditLayout();
+    const QString title = m_ui.shownTitle();
     if (!m_screenshotsDir.isEmpty()) {
         const QString path = QDir(m_screenshotsDir).filePath(file);
         if (!m_ui.saveScreenshot(path))
             throw AutopilotFailure{QStringLiteral("a screenshot saved to ") + path,
                                    QStringLiteral("the file could not be written")};
+        QJsonObject report = audit.toJson();
+        report.insert(QStringLiteral("screen"), currentScreen());
+        report.insert(QStringLiteral("state"), state);
+        report.insert(QStringLiteral("title"), title);
+        report.insert(QStringLiteral("picture"), file);
+        QFile out(QDir(m_screenshotsDir).filePath(auditFile));
+        if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(report).toJson()) < 0 ||
+            !out.flush())
+            throw AutopilotFailure{QStringLiteral("the layout audit saved to ") + out.fileName(),
+                                   out.errorString()};
     }
     using Json = nlohmann::ordered_json;
-    DesktopHostChannels::printLine(QByteArray::fromStdString(
-        Json{{"type", "screen"},
-             {"name", currentScreen().toStdString()},
-             {"state", state.toStdString()},
-             {"file", m_screenshotsDir.isEmpty() ? std::string() : file.toStdString()}}
-            .dump()));
+    const bool saved = !m_screenshotsDir.isEmpty();
+    DesktopHostChannels::printLine(QByteArray::fromStdString(Json{
+        {"type", "screen"},
+        {"name", currentScreen().toStdString()},
+        {"state", state.toStdString()},
+        {"title", title.toStdString()},
+        {"file", saved ? file.toStdString() : std::string()},
+        {"audit", saved ? auditFile.toStdString() : std::string()},
+        {"violations", audit.violations.size()},
+        {"designExceptions", audit.designExceptions.size()}}.dump()));
 }
 
 QQuickItem *AutopilotCustomer::waitForItem(const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,8 @@ struct HostOptions
     QString configJson;
     bool closeReply = true;
     bool ios = false;
+    /// The phone screen the window stands for, in logical pixels, and its safe-area inset.
+    QSize windowSize;
     double bottomInset = 0;
     QString traceFile;
     QString screenshotFile;
@@ -36,6 +39,8 @@ struct HostOptions
 
     /// The built-in configuration: development backend, a partner code and the bank's red.
     static QString defaultConfigJson();
+    /// The usage text `--help` prints.
+    static QString helpText();
     /// Parses the arguments; on failure returns nothing and fills `error`.
     static std::optional<HostOptions> parse(const QStringList &arguments, QString *error);
 };

@@ -3,6 +3,7 @@
 #include "autopilot.h"
 #include "desktop_host_channels.h"
 #include "host_options.h"
+#include "interactive_window.h"
 #include "system_camera.h"
 
 #include "desktop/camera/camera_probe.h"
@@ -34,7 +35,8 @@
 
 namespace {
 
-/// PageDown and PageUp switch the simulated cameras' scene; other keys go on to the module.
+/// The autopilot's hands on the simulated cameras: PageDown and PageUp switch the scene; other
+/// keys go on to the module.
 class SceneKeys : public QObject
 {
 public:
@@ -144,13 +146,18 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     QQuickWindow window;
     window.setTitle(QStringLiteral("Kelvora eKYC"));
-    window.resize(390, 844);
+    window.resize(options->windowSize);
     window.setColor(Qt::white);
     window.show();
     std::unique_ptr<SceneKeys> sceneKeys;
+    std::unique_ptr<InteractiveWindow> interactive;
+    if (options->autopilot.isEmpty())
+        interactive = std::make_unique<InteractiveWindow>(window, engine, scenes);
     if (scenes) {
-        sceneKeys = std::make_unique<SceneKeys>(*scenes);
-        window.installEventFilter(sceneKeys.get());
+        if (!interactive) {
+            sceneKeys = std::make_unique<SceneKeys>(*scenes);
+            window.installEventFilter(sceneKeys.get());
+        }
         // The customer holds face and card in the guide frames of the window they look at.
         const auto frameScenes = [scenes, &window] { scenes->setScreenSize(window.size()); };
         QObject::connect(&window, &QWindow::widthChanged, scenes, frameScenes);
@@ -205,6 +212,8 @@ int main(int argc, char *argv[])
             QTimer::singleShot(0, &app, [&] { app.exit(autopilot->run()); });
             return;
         }
+        if (interactive)
+            interactive->followPages(*root);
         // The first frame swapped after the root page exists shows the first screen.
         if (options->quitOnFirstFrame)
             QObject::connect(

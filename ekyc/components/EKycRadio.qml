@@ -10,7 +10,7 @@ Item {
     signal tap()
 
     implicitWidth: row.implicitWidth
-    implicitHeight: Math.max(row.implicitHeight, 32)
+    implicitHeight: Math.max(row.implicitHeight, 44)
 
     Row {
         id: row

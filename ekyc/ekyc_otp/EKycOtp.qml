@@ -116,7 +116,7 @@ Page {
             Item {
                 objectName: "otpResend"
                 width: parent.width
-                height: 32
+                height: 44
                 enabled: screen.countdown.isExpired
                 Accessible.role: Accessible.Link
                 Accessible.name: "Gửi lại mã OTP"

@@ -95,7 +95,7 @@ Page {
                 MouseArea {
                     id: feeArea
                     anchors.fill: parent
-                    anchors.margins: -8
+                    anchors.margins: -12
                     onClicked: {
                         flick.dropFocus()
                         FeeDetailModalNotifier.showFeeDetailModal()
@@ -221,7 +221,7 @@ Page {
             Item {
                 objectName: "stepTwoDecline"
                 width: parent.width
-                height: 36
+                height: 44
 
                 Row {
                     id: declineRow

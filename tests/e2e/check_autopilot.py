@@ -25,6 +25,12 @@ recording proxy, and checks what the host and the backend saw.
 - no log line of the host holds the run's access token, a one-time code, the card's security
   answer, or the customer's identity number, name, date of birth or address, not even inside a
   JSON text; the sandbox logs no token and no request's query string;
+- behind a proxy that sets a gateway cookie on every answer, no request of the module carries a
+  cookie, and the host's partner code (with a blank) and campaign (in Vietnamese) arrive as given;
+- every persona runs at 390x844, the main ones also at 320x568, 360x640 and 412x915 (each size
+  against a sandbox of its own), every screenshot at its run's size, and the layout audit beside
+  each one shows no violation other than the known faults listed in layout_audit.py, each of
+  which is still seen somewhere;
 - a backend that refuses the registration (every path unknown) ends the run "failed" at once,
   with exit 1, the screen, what was expected and the error toast seen.
 
@@ -35,16 +41,29 @@ import concurrent.futures
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from recording_proxy import RecordingProxy  # noqa: E402
+import layout_audit  # noqa: E402
 import secret_scan  # noqa: E402
 
 END = "EKycSuccess"
 FAILED = 1
+# Every persona runs at the default window; the main ones also on a small, a common and a large
+# phone.
+DEFAULT_SIZE = "390x844"
+# EKYC_E2E_SIZES narrows the other sizes ("" for none) where a run must be short, e.g. under a
+# sanitizer; every size is the default.
+EVERY_OTHER_SIZE = "320x568,360x640,412x915"
+SMALL_AND_LARGE = [size for size in os.environ.get("EKYC_E2E_SIZES", EVERY_OTHER_SIZE).split(",")
+                   if size]
+MAIN_PERSONAS = ["new-special", "card-branch", "liveness-fail", "old-id"]
+# The layout audits of every screenshot, gathered as the runs go.
+audits = None
 
 REGISTER = ("POST", "/user-api/lead-auth/public/api/register")
 CONFIRM = ("POST", "//user-api/lead-auth/public/api/confirmOTP")
@@ -343,7 +362,15 @@ def check_wire_texts(where, recorded):
             raise SystemExit("%s: the registration carried %s" % (where, request["body"]))
 
 
-def autopilot(host, backend, persona, platform, shots):
+def png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+        raise SystemExit("%s is not a PNG" % path)
+    return struct.unpack(">II", header[16:24])
+
+
+def autopilot(host, backend, persona, platform, shots, size=DEFAULT_SIZE):
     """Runs the host's autopilot; returns its exit code, its JSON lines and its log."""
     shutil.rmtree(shots, ignore_errors=True)
     # A temporary folder of the run's own: no card photograph may be left in it.
@@ -355,12 +382,13 @@ def autopilot(host, backend, persona, platform, shots):
     with open(config, "w", encoding="utf-8") as f:
         json.dump(HOST_CONFIG, f, ensure_ascii=False)
     done = subprocess.run([host, "--autopilot", persona, "--platform", platform, "--backend",
-                           backend, "--screenshots", shots, "--config", config],
+                           backend, "--screenshots", shots, "--size", size, "--config",
+                           config],
                           env=env, capture_output=True, text=True, timeout=180)
     lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
     if not lines or "autopilot" not in lines[-1]:
-        raise SystemExit("%s on %s: no summary line (exit %d)\n%s"
-                         % (persona, platform, done.returncode, log_tail(done.stderr)))
+        raise SystemExit("%s on %s at %s: no summary line (exit %d)\n%s"
+                         % (persona, platform, size, done.returncode, log_tail(done.stderr)))
     left = [os.path.join(folder, name) for folder, _, names in os.walk(temp) for name in names
             if name.lower().endswith((".jpg", ".jpeg", ".mp4"))]
     if left:
@@ -368,17 +396,27 @@ def autopilot(host, backend, persona, platform, shots):
     return done.returncode, lines, done.stderr
 
 
-def run(host, proxy_port, persona, platform, workdir):
-    shots = os.path.join(workdir, "%s-%s" % (persona, platform))
+def run(host, proxy_port, persona, platform, workdir, size):
+    shots = os.path.join(workdir, size, "%s-%s" % (persona, platform))
     returncode, lines, log = autopilot(host, "http://127.0.0.1:%d/" % proxy_port, persona,
-                                       platform, shots)
-    where = "%s on %s" % (persona, platform)
+                                       platform, shots, size)
+    where = "%s on %s at %s" % (persona, platform, size)
     summary = lines[-1]
     if (returncode, summary["result"], summary["screen"]) != (0, "success", ENDING.get(persona, END)):
         raise SystemExit("%s: ended %s with exit %d\n%s" % (where, summary, returncode, log_tail(log)))
+    width, height = (int(side) for side in size.split("x"))
     for line in lines:
-        if line.get("type") == "screen" and not os.path.isfile(os.path.join(shots, line["file"])):
+        if line.get("type") != "screen":
+            continue
+        picture = os.path.join(shots, line["file"])
+        if not os.path.isfile(picture):
             raise SystemExit("%s: screenshot %s missing" % (where, line["file"]))
+        # The window is the phone's size in logical pixels; a scaled screen doubles both sides.
+        shot_width, shot_height = png_size(picture)
+        if shot_width * height != shot_height * width or shot_width < width:
+            raise SystemExit("%s: screenshot %s is %dx%d" % (where, line["file"], shot_width,
+                                                           shot_height))
+        audits.add(where, line, os.path.join(shots, line["audit"]))
     events = [(line["name"], line["data"]) for line in lines if line.get("type") == "event"]
     results = [line["data"] for line in lines if line.get("type") == "success"]
     return summary, events, results, log
@@ -431,17 +469,17 @@ def check_point_two(where, seen, recorded, services):
         raise SystemExit("%s: a card delivered to the address without one: %s" % (where, body))
 
 
-def run_recorded(host, sandbox_port, persona, platform, workdir):
-    """One persona on one platform through a recording proxy of its own; checks what the
-    persona's expectations say."""
+def run_recorded(host, sandbox_port, persona, platform, workdir, size):
+    """One persona on one platform at one size through a recording proxy of its own; checks
+    what the persona's expectations say."""
     proxy = RecordingProxy("127.0.0.1", sandbox_port, cookie=GATEWAY_COOKIE)
     try:
-        summary, events, results, log = run(host, proxy.port, persona, platform, workdir)
+        summary, events, results, log = run(host, proxy.port, persona, platform, workdir, size)
         recorded = proxy.take()
     finally:
         proxy.close()
     seen = [(r["method"], r["path"].split("?")[0]) for r in recorded]
-    where = "%s on %s" % (persona, platform)
+    where = "%s on %s at %s" % (persona, platform, size)
     check_code_reads(where, seen)
     check_secrets(where, log, recorded)
     check_wire_texts(where, recorded)
@@ -480,26 +518,54 @@ def run_recorded(host, sandbox_port, persona, platform, workdir):
     return recorded
 
 
+def usable_cpus():
+    """The processors this process may run on (a CI runner or taskset may allow fewer than the
+    machine has)."""
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
+def size_jobs(size, personas, port):
+    """The runs at one size as jobs of the pool: runs that would meet in the sandbox take turns
+    (the liveness-fail customer keeps one phone and identity number, and two new-special
+    customers would both book the first paid number they are offered); the others go alone."""
+    take_turns = [persona for persona in ["new-special"] + list(ENDING) if persona in personas]
+    jobs = [[(persona, platform, size, port)] for persona in personas if persona not in take_turns
+            for platform in ("android", "ios")]
+    jobs += [[(persona, platform, size, port) for platform in ("android", "ios")]
+             for persona in take_turns]
+    return jobs
+
+
 def main(sandbox, host, workdir):
+    global audits
     os.makedirs(workdir, exist_ok=True)
-    server, port, sandbox_log = start_sandbox(sandbox, workdir)
+    audits = layout_audit.Audits()
+    # Each size meets a sandbox of its own: the same customers come at every size, and one
+    # sandbox would refuse the repeated codes and bookings.
+    servers = {}
+    for size in [DEFAULT_SIZE] + SMALL_AND_LARGE:
+        folder = os.path.join(workdir, size)
+        os.makedirs(folder, exist_ok=True)
+        servers[size] = start_sandbox(sandbox, folder)
     recorded = []
     personas = list(EXPECTED) + OTHERS + list(SERVICES) + list(ENDING)
-    # Runs that would meet in the sandbox take turns: the liveness-fail customer keeps one phone
-    # and identity number, and two new-special customers would both book the first paid number
-    # they are offered.
-    take_turns = ["new-special"] + list(ENDING)
-    jobs = [[(persona, platform)] for persona in personas if persona not in take_turns
-            for platform in ("android", "ios")]
-    jobs += [[(persona, platform) for platform in ("android", "ios")] for persona in take_turns]
-    workers = int(os.environ.get("EKYC_E2E_JOBS") or min(4, os.cpu_count() or 1))
+    jobs = size_jobs(DEFAULT_SIZE, personas, servers[DEFAULT_SIZE][1])
+    for size in SMALL_AND_LARGE:
+        jobs += size_jobs(size, MAIN_PERSONAS, servers[size][1])
+    # The longest chains first, so the pool does not end waiting for one of them.
+    jobs.sort(key=len, reverse=True)
+    workers = int(os.environ.get("EKYC_E2E_JOBS") or min(4, usable_cpus()))
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
             def runs(job):
-                for persona, platform in job:
-                    recorded.extend(run_recorded(host, port, persona, platform, workdir))
+                for persona, platform, size, port in job:
+                    recorded.extend(run_recorded(host, port, persona, platform, workdir, size))
             for done in concurrent.futures.as_completed([pool.submit(runs, job) for job in jobs]):
                 done.result()
+        port = servers[DEFAULT_SIZE][1]
         returncode, lines, _ = autopilot(host, "http://127.0.0.1:%d/nowhere/" % port, "new-phone",
                                          "android", os.path.join(workdir, "refused"))
         summary = lines[-1]
@@ -507,17 +573,23 @@ def main(sandbox, host, workdir):
                 or summary["expected"] != "screen EKycOtp" or "error toast" not in summary["seen"]):
             raise SystemExit("a refused registration ended %s with exit %d" % (summary, returncode))
     finally:
-        server.terminate()
-        server.wait(timeout=30)
+        for server, _, _ in servers.values():
+            server.terminate()
+            server.wait(timeout=30)
     # The sandbox's console shows the codes it sends (it is the phone's stand-in), never a token
     # or a request's query.
-    text = "".join(sandbox_log)
+    text = "".join(line for _, _, log in servers.values() for line in log)
     problems = (secret_scan.leaks(text, secret_scan.secrets_of(recorded, keys=("jwt",)))
                 + secret_scan.query_strings(text))
     if problems:
         raise SystemExit("the sandbox logged:\n  %s" % "\n  ".join(problems))
-    print("autopilot ok: %d personas on android and ios, %d at once"
-          % (len(personas), workers))
+    print(audits.report())
+    # A fault seen only at a size not run this time is not known to be fixed.
+    audits.check(every_size=",".join(SMALL_AND_LARGE) == EVERY_OTHER_SIZE)
+    others = ("; %d of them also at %s" % (len(MAIN_PERSONAS), ", ".join(SMALL_AND_LARGE))
+              if SMALL_AND_LARGE else "")
+    print("autopilot ok: %d personas on android and ios at %s%s; %d at once"
+          % (len(personas), DEFAULT_SIZE, others, workers))
 
 
 if __name__ == "__main__":

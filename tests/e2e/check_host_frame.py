@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs ekyc-host offscreen and checks what a host integrator sees of it.
 
-- it exits 0 and writes a 390x844 PNG screenshot;
+- it exits 0 and writes a 390x844 PNG screenshot, and one of the asked size with --size or
+  --device; --help names the program and lists the options, and a wrong size is refused;
 - every message in its channel trace decodes with the independent codec reader, the first
   call is "set_config" on "config", and its reply is a success envelope with JSON text.
 
@@ -59,7 +60,27 @@ def main(host, decoder, workdir):
         raise SystemExit("first call is %s on %s" % (call, first_call["channel"]))
     reply = decode(decoder, "--envelope", first_reply["hex"])
     json.loads(reply["success"])  # the configuration travels as JSON text
-    print("host frame ok: %dx%d, %d channel messages" % (width, height, len(lines)))
+    # Other phones: the window takes the size asked for, or the phone's.
+    for option, size in ((["--size", "320x568"], (320, 568)), (["--device", "pixel-7"], (412, 915))):
+        other = os.path.join(workdir, "host-%dx%d.png" % size)
+        run = subprocess.run([host, "--screenshot", other, "--quit-after-ms", "1500"] + option,
+                             env=env, capture_output=True, text=True, timeout=120)
+        if run.returncode != 0:
+            raise SystemExit("ekyc-host %s exited %d: %s" % (option, run.returncode, run.stderr[-2000:]))
+        if png_size(other)[0] * size[1] != png_size(other)[1] * size[0]:
+            raise SystemExit("ekyc-host %s: screenshot is %dx%d" % ((option,) + png_size(other)))
+    # The usage names the program and lists the options; a size that is no size is refused.
+    usage = subprocess.run([host, "--help"], env=env, capture_output=True, text=True, timeout=60)
+    if (usage.returncode != 0 or not usage.stdout.startswith("Usage: ekyc-host [options]")
+            or any(option not in usage.stdout for option in ("--size", "--device", "iphone-se",
+                                                             "--autopilot", "--platform"))):
+        raise SystemExit("ekyc-host --help said (exit %d): %s" % (usage.returncode, usage.stdout[:500]))
+    for wrong in (["--size", "320"], ["--size", "32x5680"], ["--device", "nokia-3310"],
+                  ["--size", "320x568", "--device", "iphone-se"]):
+        refused = subprocess.run([host] + wrong, env=env, capture_output=True, text=True, timeout=60)
+        if refused.returncode != 2 or not refused.stderr.strip():
+            raise SystemExit("ekyc-host %s exited %d: %s" % (wrong, refused.returncode, refused.stderr))
+    print("host frame ok: %dx%d, %d channel messages, other sizes and usage" % (width, height, len(lines)))
 
 
 if __name__ == "__main__":

@@ -47,9 +47,12 @@ Item {
     }
 
     // Disabling the item disables this area too, so a tap does nothing.
+    // Taller than the pill, so a finger finds it (the rows leave room above and below).
     MouseArea {
         id: area
         anchors.fill: parent
+        anchors.topMargin: -7
+        anchors.bottomMargin: -7
         enabled: !button.busy
         onClicked: button.tap()
     }

@@ -12,11 +12,11 @@ Item {
     signal pressed()
 
     implicitWidth: label.implicitWidth + 28
-    implicitHeight: 36
+    implicitHeight: 44
 
     Rectangle {
         anchors.fill: parent
-        radius: 18
+        radius: 22
         color: AppConfig.getColor
         opacity: button.isEnable ? 1 : 0.5
     }
@@ -31,7 +31,7 @@ Item {
     }
 
     EKycPressFeedback {
-        radius: 18
+        radius: 22
         pressed: area.pressed
     }
 
