@@ -16,7 +16,7 @@ namespace {
 
 void checkHeader(const std::optional<QString> &value)
 {
-    if (value && !ekyc::isPlainHeaderToken(*value)) {
+    if (value && ekyc::hasControlCharacters(*value)) {
         std::fprintf(stderr, "a header value with control characters was accepted\n");
         std::abort();
     }
