@@ -210,4 +210,68 @@ void SandboxTest::uploadDocuments(const std::string &token)
               "SUCCESS");
 }
 
+/// The 4.1 form with the check box ticked: the module sends the permanent address as the
+/// current one.
+Json formOneTicked(const Json &lead)
+{
+    Json f = Json::object();
+    f["gender"] = lead["gender"];
+    f["isUSCitizen"] = false;
+    for (const char *part :
+         {"Province", "ProvinceCode", "District", "DistrictCode", "Ward", "WardCode", "Address"})
+        f[std::string("residential") + part] = lead[std::string("residential") + part];
+    f["isUseCurAddress"] = true;
+    for (const char *part :
+         {"Province", "District", "Ward", "ProvinceCode", "DistrictCode", "WardCode", "Address"})
+        f[std::string("current") + part] = lead[std::string("residential") + part];
+    f["uses"] = "OTHER";
+    return f;
+}
+
+/// The 4.2 form of a customer who declines the card, as the module clears it.
+Json formTwoWithoutCard(const Json &lead)
+{
+    Json f = Json::object();
+    f["answerQuestion"] = "";
+    f["cardRegister"] = "";
+    f["daoCode"] = "1234567";
+    f["email"] = "";
+    f["emailRegisterOrin"] = "khach.hang@kelvora.vn";
+    f["isReceiveAtHome"] = false;
+    f["isRegisterCard"] = false;
+    f["isRegisterCardVirtual"] = false;
+    for (const char *key :
+         {"receiveAtHomeDetail", "receiveAtHomeDistrict", "receiveAtHomeDistrictCode",
+          "receiveAtHomeProvince", "receiveAtHomeProvinceCode", "receiveAtHomeWards",
+          "receiveAtHomeWardsCode"})
+        f[key] = "";
+    f["receiveCardBranchCode"] = "KLV001";
+    f["secretQuestion"] = lead["secretQuestion"];
+    f["userNameRegisterOrin"] = lead["phone"];
+    for (const char *key :
+         {"receiveCardBranchAddress", "receiveCardBranchProvince", "receiveCardBranchProvinceCode",
+          "receiveCardBranchDistrict", "receiveCardBranchDistrictCode", "receiveCardBranchName"})
+        f[key] = "";
+    return f;
+}
+
+Answer SandboxTest::finishRegistration(const std::string &token, const std::string &phone)
+{
+    const std::string api = "user-api/lead-auth/private/api/";
+    EXPECT_EQ(post(api + "additional/information",
+                   formOneTicked(get(api + "get-lead", token).body["data"]), token)
+                  .body["status"],
+              "SUCCESS");
+    EXPECT_EQ(post(api + "stepFourSubmit",
+                   formTwoWithoutCard(get(api + "leadInfo", token).body["data"]), token)
+                  .body["status"],
+              "SUCCESS");
+    const Answer finalOtp = post(api + "registerOTP", Json(), token);
+    EXPECT_EQ(finalOtp.body["status"], "SUCCESS") << finalOtp.raw;
+    return post("/" + api + "confirmOTP",
+                Json{{"sessionToConfirmed", finalOtp.body["data"]["sessionToConfirmed"]},
+                     {"otp", latestOtp(phone)}},
+                token);
+}
+
 } // namespace sandbox_test
