@@ -91,6 +91,10 @@ TEST_F(HostileClients, OtpSendsAreLimitedPerPhoneAndPerIdentityNumber)
         registerLead("0917100002", "001710000001", "user-api/lead-auth/public/api/update-phone")
             .body["code"],
         "OTP-07");
+    // The sends are kept with the leads: a restart gives no fresh codes.
+    stopServer();
+    startServer();
+    EXPECT_EQ(registerLead("0917100001", "001710000001").body["code"], "OTP-07");
     // The window slides: the first code's minute has passed.
     now += 5 * 60;
     EXPECT_EQ(registerLead("0917100001", "001710000001").body["code"], "LEAD-01");
