@@ -4,8 +4,9 @@ recording proxy, and checks what the host and the backend saw.
 
 - every persona ends on the success screen having handed the result to the host ("success",
   exit 0), except liveness-fail, whose story ends at the too-many-attempts dialog's way out to
-  step one ("success", exit 0); the runs go on in parallel (EKYC_E2E_JOBS at once, at most
-  4 by default), each through a recording proxy of its own;
+  step one ("success", exit 0); the runs go on in parallel (EKYC_E2E_JOBS at once, by default
+  one per CPU this process may use, at most 4), each through a recording proxy of its own;
+  EKYC_E2E_PERSONAS=a,b,... plays only those personas;
 - for new-special, otp-retry, old-id, app-switch and network-loss: the screens passed, the host's events (names and
   details, in order) and the backend requests (method and path, in order; the sandbox-only
   outbox reads aside) are the expected ones, a code was read from the outbox after the latest
@@ -452,14 +453,22 @@ def main(sandbox, host, workdir):
     server, port, sandbox_log = start_sandbox(sandbox, workdir)
     recorded = []
     personas = list(EXPECTED) + OTHERS + list(SERVICES) + list(ENDING)
+    # A slower tree (the sanitizers') plays a chosen few: EKYC_E2E_PERSONAS=a,b,...
+    chosen = [p for p in os.environ.get("EKYC_E2E_PERSONAS", "").split(",") if p]
+    if chosen:
+        unknown = sorted(set(chosen) - set(personas))
+        if unknown:
+            raise SystemExit("EKYC_E2E_PERSONAS names no persona: %s" % ", ".join(unknown))
+        personas = [p for p in personas if p in chosen]
     # Runs that would meet in the sandbox take turns: the liveness-fail customer keeps one phone
     # and identity number, and two new-special customers would both book the first paid number
     # they are offered.
-    take_turns = ["new-special"] + list(ENDING)
+    take_turns = [p for p in ["new-special"] + list(ENDING) if p in personas]
     jobs = [[(persona, platform)] for persona in personas if persona not in take_turns
             for platform in ("android", "ios")]
     jobs += [[(persona, platform) for platform in ("android", "ios")] for persona in take_turns]
-    workers = int(os.environ.get("EKYC_E2E_JOBS") or min(4, os.cpu_count() or 1))
+    # Sized from the CPUs this process may use, not the machine's.
+    workers = int(os.environ.get("EKYC_E2E_JOBS") or min(4, len(os.sched_getaffinity(0))))
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
             def runs(job):
