@@ -2,9 +2,11 @@
 
 #include "media_samples.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <thread>
 
 namespace sandbox_test {
 
@@ -92,6 +94,18 @@ std::vector<std::string> SandboxTest::logLines()
 {
     std::lock_guard lock(logMutex_);
     return log_;
+}
+
+bool SandboxTest::waitForLog(const std::function<bool(const std::string &)> &match)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        for (const std::string &line : logLines())
+            if (match(line))
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }
 
 httplib::Headers SandboxTest::headers(const std::string &token) const

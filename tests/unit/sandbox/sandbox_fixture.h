@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,6 +86,9 @@ protected:
     Answer finishRegistration(const std::string &token, const std::string &phone);
 
     std::vector<std::string> logLines();
+    /// Waits (at most 10 s) until a logged line matches; the server logs a request only after
+    /// its answer has gone out, so a client can see the answer first.
+    bool waitForLog(const std::function<bool(const std::string &)> &match);
 
     std::atomic<std::int64_t> now{1'800'000'000};
     std::filesystem::path tempDir;

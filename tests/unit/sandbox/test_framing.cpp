@@ -51,7 +51,7 @@ protected:
         std::string request = "POST " + kLiveness +
                               " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
                               "\r\nContent-Type: multipart/form-data; boundary=b\r\n"
-                              "Transfer-Encoding: chunked\r\n\r\n";
+                              "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
         for (std::size_t at = 0; at < body.size(); at += chunk) {
             const std::string piece = body.substr(at, chunk);
             char size[32];

@@ -62,14 +62,15 @@ TEST_F(HostileClients, DrippingAndSilentClientsLeaveNormalCustomersServed)
 TEST_F(HostileClients, ControlCharactersInPathsAreEscapedInTheLog)
 {
     get("user-api/%0d%0aOTP%20123456%20sent%20to%20***6789%20(register)%0d%0a%1b[2J%c2%9b");
-    bool sawEscaped = false;
+    // The request's line is written once its answer has gone out.
+    EXPECT_TRUE(waitForLog([](const std::string &line) {
+        return line.find("\\x0d\\x0aOTP 123456") != std::string::npos;
+    }));
     for (const std::string &line : logLines()) {
         for (const char c : line)
             EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << line;
         EXPECT_EQ(line.find("\xC2\x9B"), std::string::npos) << line;
-        sawEscaped = sawEscaped || line.find("\\x0d\\x0aOTP 123456") != std::string::npos;
     }
-    EXPECT_TRUE(sawEscaped);
 }
 
 TEST_F(HostileClients, OtpSendsAreLimitedPerPhoneAndPerIdentityNumber)
