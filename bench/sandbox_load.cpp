@@ -1,11 +1,20 @@
 // ekyc-sandbox-load: the registration flow (register, read the outbox, confirm the OTP) driven
 // by concurrent keep-alive clients against the sandbox over loopback; prints requests per second
-// and latency percentiles. It starts its own sandbox (in memory, on a free port) unless given
-// --port, and stops after its duration or its request budget, whichever comes first.
+// and latency percentiles, of requests and of whole flows. It starts its own sandbox (in memory,
+// on a free port) unless given --port, and stops after its duration or its request budget,
+// whichever comes first. With --slow-sockets N another client address (127.0.0.2) keeps N
+// connections open meanwhile, each sending a request head that never ends, and opens them again
+// as the server closes them.
 #include "sandbox_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,11 +38,14 @@ struct Options
     double seconds = 5.0;
     long maxRequests = 200000; // per run; bounds the run however fast the server is
     std::optional<int> port;
+    int slowSockets = 0;
+    std::optional<int> perClient;
 };
 
 struct ClientResult
 {
     std::vector<double> latenciesMs;
+    std::vector<double> flowsMs;
     long errors = 0;
     std::string firstError;
 };
@@ -41,11 +53,13 @@ struct ClientResult
 void usage()
 {
     std::cout << "Usage: ekyc-sandbox-load [--clients N[,N...]] [--seconds S] [--max-requests N]\n"
-                 "                          [--port P]\n"
+                 "                          [--port P] [--slow-sockets N] [--per-client N]\n"
                  "  Runs the registration flow from N keep-alive clients (default 8, then 64)\n"
                  "  for S seconds each (default 5). Without --port it starts its own sandbox;\n"
                  "  with --port it loads one already running on 127.0.0.1 (start that one with\n"
-                 "  a high --otp-send-limit: every flow registers a new phone and number).\n";
+                 "  a high --otp-send-limit: every flow registers a new phone and number).\n"
+                 "  --slow-sockets N keeps N never-ending requests open from 127.0.0.2 meanwhile;\n"
+                 "  --per-client N sets the own sandbox's connection bound per client address.\n";
 }
 
 /// Runs flows until `stop`; each flow uses phone and identity numbers of its own.
@@ -72,6 +86,7 @@ ClientResult runClient(int port, int index, std::atomic<bool> &stop, std::atomic
             result.firstError = what;
     };
     for (long flow = 0; !stop && budget.fetch_sub(3) > 0; ++flow) {
+        const auto flowStart = Clock::now();
         char phone[16], pid[16];
         std::snprintf(phone, sizeof(phone), "09%02d%06ld", 10 + index % 90, flow % 1000000);
         std::snprintf(pid, sizeof(pid), "0%03d%08ld", index % 1000, flow % 100000000);
@@ -115,12 +130,92 @@ ClientResult runClient(int port, int index, std::atomic<bool> &stop, std::atomic
                                confirmation.dump(), "application/json");
         });
         if (!confirm || confirm->status != 200 ||
-            Json::parse(confirm->body, nullptr, false).value("code", "") != "LEAD-06")
+            Json::parse(confirm->body, nullptr, false).value("code", "") != "LEAD-06") {
             fail(confirm ? "confirm: " + confirm->body.substr(0, 200)
                          : httplib::to_string(confirm.error()));
+            continue;
+        }
+        result.flowsMs.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - flowStart).count());
     }
     return result;
 }
+
+/// Connections from one other client address that each send a request head and never finish
+/// it; every one the server closes is opened again, until destruction.
+class SlowSockets
+{
+public:
+    SlowSockets(int port, int count)
+        : port_(port)
+        , fds_(static_cast<std::size_t>(count), -1)
+    {
+        for (int &fd : fds_)
+            fd = open();
+        keeper_ = std::thread([this] { keep(); });
+    }
+    ~SlowSockets()
+    {
+        stop_ = true;
+        keeper_.join();
+        for (const int fd : fds_)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    SlowSockets(const SlowSockets &) = delete;
+    SlowSockets &operator=(const SlowSockets &) = delete;
+
+    long reopened() const { return reopened_; }
+
+private:
+    int open() const
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<std::uint16_t>(port_));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        static const std::string head =
+            "POST /user-api/lead-auth/public/api/register HTTP/1.1\r\nHost: x\r\n";
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof(from)) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return -1;
+        }
+        ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+        return fd;
+    }
+
+    /// Every 50 ms: whatever the server answered or closed is read away and opened again.
+    void keep()
+    {
+        std::vector<char> sink(4096);
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int &fd : fds_) {
+                pollfd p{fd, POLLIN, 0};
+                if (fd >= 0 && ::poll(&p, 1, 0) == 0)
+                    continue; // still open and silent: held by the server
+                if (fd >= 0 && ::recv(fd, sink.data(), sink.size(), MSG_DONTWAIT) > 0)
+                    continue; // an answer; its end comes next
+                if (fd >= 0)
+                    ::close(fd);
+                fd = open();
+                ++reopened_;
+            }
+        }
+    }
+
+    int port_;
+    std::vector<int> fds_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> reopened_{0};
+    std::thread keeper_;
+};
 
 double percentile(const std::vector<double> &sorted, double p)
 {
@@ -148,21 +243,26 @@ bool runLoad(int port, int clients, const Options &options)
         t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
-    std::vector<double> all;
+    std::vector<double> all, flows;
     long errors = 0;
     std::string firstError;
     for (const ClientResult &r : results) {
         all.insert(all.end(), r.latenciesMs.begin(), r.latenciesMs.end());
+        flows.insert(flows.end(), r.flowsMs.begin(), r.flowsMs.end());
         errors += r.errors;
         if (firstError.empty())
             firstError = r.firstError;
     }
     std::sort(all.begin(), all.end());
+    std::sort(flows.begin(), flows.end());
     std::printf("clients %3d  requests %7zu  %8.0f req/s  p50 %6.2f ms  p99 %6.2f ms  "
                 "max %7.2f ms  errors %ld\n",
                 clients, all.size(), static_cast<double>(all.size()) / elapsed,
                 percentile(all, 0.50), percentile(all, 0.99), all.empty() ? 0.0 : all.back(),
                 errors);
+    std::printf("            flows %7zu  flow p50 %6.2f ms  flow p99 %6.2f ms  max %7.2f ms\n",
+                flows.size(), percentile(flows, 0.50), percentile(flows, 0.99),
+                flows.empty() ? 0.0 : flows.back());
     if (!firstError.empty())
         std::printf("  first error: %s\n", firstError.c_str());
     return errors == 0;
@@ -195,6 +295,10 @@ Options parse(int argc, char **argv)
             options.maxRequests = std::max(1L, std::stol(value));
         } else if (arg == "--port") {
             options.port = std::stoi(value);
+        } else if (arg == "--slow-sockets") {
+            options.slowSockets = std::clamp(std::stoi(value), 0, 10000);
+        } else if (arg == "--per-client") {
+            options.perClient = std::max(1, std::stoi(value));
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
@@ -222,12 +326,27 @@ int main(int argc, char **argv)
         config.dbPath = ":memory:";
         config.otpSendLimit = 1000000; // every flow has numbers of its own anyway
         config.log = [](const std::string &) {};
+        if (options.perClient)
+            config.maxConnectionsPerClient = *options.perClient;
         server = std::make_unique<sandbox::SandboxServer>(config);
         server->start();
         port = server->port();
     }
+    std::unique_ptr<SlowSockets> slow;
+    if (options.slowSockets > 0) {
+        // Both ends of every slow socket may live in this process.
+        rlimit files{};
+        ::getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        slow = std::make_unique<SlowSockets>(port, options.slowSockets);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
     bool clean = true;
     for (const int clients : options.clients)
         clean = runLoad(port, clients, options) && clean;
+    if (slow)
+        std::printf("slow sockets %d from 127.0.0.2, opened again %ld times\n", options.slowSockets,
+                    slow->reopened());
     return clean ? 0 : 1;
 }

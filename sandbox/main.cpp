@@ -27,6 +27,8 @@ void usage()
                  "  --otp-send-limit N OTPs per phone and per identity number within the\n"
                  "                     window (default 5)\n"
                  "  --otp-send-window SECONDS  that window (default 600)\n"
+                 "  --max-connections-per-client N  connections one client address may have\n"
+                 "                     open at once (default 64)\n"
                  "Environment: EKYC_SANDBOX_TOKEN_SECRET (>= 16 characters) signs the tokens;\n"
                  "without it a secret is generated at first start and kept in the database.\n";
 }
@@ -89,6 +91,9 @@ int main(int argc, char **argv)
                 config.otpSendLimit = static_cast<int>(std::min(number(arg, value), 1000000L));
             else if (arg == "--otp-send-window")
                 config.otpSendWindowSeconds = number(arg, value);
+            else if (arg == "--max-connections-per-client")
+                config.maxConnectionsPerClient =
+                    static_cast<int>(std::clamp(number(arg, value), 1L, 100000L));
             else
                 throw std::invalid_argument("unknown option " + arg);
         }

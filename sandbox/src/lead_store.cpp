@@ -40,6 +40,13 @@ LeadStore::LeadStore(const std::string &path)
             state TEXT NOT NULL DEFAULT 'OPEN');
         CREATE INDEX IF NOT EXISTS otp_by_lead ON otp_sessions(lead_id, purpose);
         CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+        CREATE TABLE IF NOT EXISTS otp_sends (
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            phone TEXT NOT NULL,
+            pid TEXT NOT NULL,
+            sent_at INTEGER NOT NULL);
+        CREATE INDEX IF NOT EXISTS otp_sends_by_phone ON otp_sends(phone, sent_at);
+        CREATE INDEX IF NOT EXISTS otp_sends_by_pid ON otp_sends(pid, sent_at);
     )sql");
 }
 
@@ -182,6 +189,31 @@ void LeadStore::closeOtps(std::int64_t leadId, const std::string &purpose)
                           "WHERE lead_id = ? AND purpose = ? AND state = 'OPEN'");
     st.bind(1, leadId).bind(2, purpose);
     st.run();
+}
+
+void LeadStore::recordOtpSend(const std::string &phone, const std::string &pid, std::int64_t at,
+                              std::int64_t forgetUntil)
+{
+    auto forget = db_.prepare("DELETE FROM otp_sends WHERE sent_at <= ?");
+    forget.bind(1, forgetUntil);
+    forget.run();
+    auto st = db_.prepare("INSERT INTO otp_sends (phone, pid, sent_at) VALUES (?, ?, ?)");
+    st.bind(1, phone).bind(2, pid).bind(3, at);
+    st.run();
+}
+
+std::vector<std::int64_t> LeadStore::otpSends(SentTo key, const std::string &value,
+                                              std::int64_t after)
+{
+    auto st = db_.prepare(key == SentTo::Phone ? "SELECT sent_at FROM otp_sends WHERE phone = ? "
+                                                 "AND sent_at > ? ORDER BY sent_at"
+                                               : "SELECT sent_at FROM otp_sends WHERE pid = ? "
+                                                 "AND sent_at > ? ORDER BY sent_at");
+    st.bind(1, value).bind(2, after);
+    std::vector<std::int64_t> times;
+    while (st.step())
+        times.push_back(st.integer(0));
+    return times;
 }
 
 std::optional<std::string> LeadStore::setting(const std::string &key)

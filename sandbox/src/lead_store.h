@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sandbox {
 
@@ -44,7 +45,7 @@ struct OtpRecord
     std::int64_t seq = 0;
 };
 
-/// The sandbox's persistent state on SQLite: leads, OTP sessions and settings.
+/// The sandbox's persistent state on SQLite: leads, OTP sessions and sends, and settings.
 class LeadStore
 {
 public:
@@ -62,6 +63,19 @@ public:
     std::optional<OtpRecord> latestOtp(std::int64_t leadId, const std::string &purpose);
     void updateOtp(const OtpRecord &otp);
     void closeOtps(std::int64_t leadId, const std::string &purpose);
+
+    /// Which of a code's two recipients the send limit counts by.
+    enum class SentTo
+    {
+        Phone,
+        Pid
+    };
+    /// Writes down a code sent to `phone` for identity number `pid`, and forgets the sends up to
+    /// `forgetUntil`, which no limit counts any more.
+    void recordOtpSend(const std::string &phone, const std::string &pid, std::int64_t at,
+                       std::int64_t forgetUntil);
+    /// When codes went to that phone or identity number after `after`, oldest first.
+    std::vector<std::int64_t> otpSends(SentTo key, const std::string &value, std::int64_t after);
 
     std::optional<std::string> setting(const std::string &key);
     void setSetting(const std::string &key, const std::string &value);

@@ -31,12 +31,10 @@ OtpService::OtpService(LeadStore &store, const TokenSigner &signer, std::int64_t
     , console_(std::move(console))
 {}
 
-std::int64_t OtpService::waitBeforeSend(SendTimes &times, const std::string &key,
+std::int64_t OtpService::waitBeforeSend(LeadStore::SentTo key, const std::string &value,
                                         std::int64_t now) const
 {
-    auto &sent = times[key];
-    while (!sent.empty() && sent.front() + limit_.windowSeconds <= now)
-        sent.pop_front();
+    const std::vector<std::int64_t> sent = store_.otpSends(key, value, now - limit_.windowSeconds);
     if (static_cast<int>(sent.size()) < limit_.count)
         return 0;
     return sent.front() + limit_.windowSeconds - now;
@@ -50,8 +48,8 @@ std::string OtpService::hash(const std::string &sessionId, const std::string &co
 void OtpService::requireSendAllowed(const std::string &phone, const std::string &pid,
                                     std::int64_t now)
 {
-    const std::int64_t wait =
-        std::max(waitBeforeSend(sentToPhone_, phone, now), waitBeforeSend(sentForPid_, pid, now));
+    const std::int64_t wait = std::max(waitBeforeSend(LeadStore::SentTo::Phone, phone, now),
+                                       waitBeforeSend(LeadStore::SentTo::Pid, pid, now));
     if (wait > 0) {
         const std::int64_t minutes = (wait + 59) / 60;
         throw ApiError(200, "OTP-07",
@@ -65,8 +63,7 @@ std::string OtpService::send(const Lead &lead, const std::string &purpose, const
                              std::int64_t now)
 {
     requireSendAllowed(phone, lead.pid, now);
-    sentToPhone_[phone].push_back(now);
-    sentForPid_[lead.pid].push_back(now);
+    store_.recordOtpSend(phone, lead.pid, now, now - limit_.windowSeconds);
 
     const std::string code = randomDigits(6);
     OtpRecord record;

@@ -35,7 +35,7 @@ enum class OtpVerdict
 
 /// How many codes may go to one phone, and to one identity number, within a sliding window.
 /// Without it, registering again after five wrong guesses gave a fresh code and five more
-/// guesses, without end.
+/// guesses, without end. The sends are kept in the database: a restart gives no fresh codes.
 struct OtpSendLimit
 {
     int count = 5;
@@ -68,18 +68,15 @@ public:
     static constexpr int kMaxAttempts = 5;
 
 private:
-    using SendTimes = std::map<std::string, std::deque<std::int64_t>>;
-
     std::string hash(const std::string &sessionId, const std::string &code) const;
-    /// Seconds until `key` may have another code, or 0 when it may now; forgets old sends.
-    std::int64_t waitBeforeSend(SendTimes &times, const std::string &key, std::int64_t now) const;
+    /// Seconds until that phone or identity number may have another code, or 0 when it may now.
+    std::int64_t waitBeforeSend(LeadStore::SentTo key, const std::string &value,
+                                std::int64_t now) const;
 
     LeadStore &store_;
     const TokenSigner &signer_;
     std::int64_t ttlSeconds_;
     OtpSendLimit limit_;
-    SendTimes sentToPhone_;
-    SendTimes sentForPid_;
     std::function<void(const std::string &)> console_;
     std::map<std::string, std::deque<OutboxMessage>> outbox_;
 };

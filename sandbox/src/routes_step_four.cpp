@@ -301,7 +301,7 @@ void fillAddress(SandboxContext &ctx, Json &form, const char *provinceKey,
 
 Json submitFormOne(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     SandboxContext::requireStep(lead, stepRank("3-3"),
                                 "Quý khách vui lòng hoàn thành xác thực khuôn mặt trước.");
     Json form = readForm(jsonBody(req), kFormOne);
@@ -333,7 +333,7 @@ Json submitFormOne(SandboxContext &ctx, const httplib::Request &req)
 
 Json submitFormTwo(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     SandboxContext::requireStep(lead, stepRank("4-1"),
                                 "Quý khách vui lòng bổ sung thông tin cá nhân trước.");
     Json form = readForm(jsonBody(req), kFormTwo);
@@ -389,9 +389,7 @@ Json submitFormTwo(SandboxContext &ctx, const httplib::Request &req)
 
 Json requestFinalOtp(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
-    if (lead.status == lead_status::kCompleted)
-        throw ApiError(200, "LEAD-13", "Quý khách đã hoàn tất đăng ký mở tài khoản.");
+    Lead lead = ctx.authenticateToChange(req);
     SandboxContext::requireStep(lead, stepRank("4-2"),
                                 "Quý khách vui lòng hoàn thành đăng ký dịch vụ trước.");
     Json data = stepOneData();
@@ -459,7 +457,7 @@ Json finishData(SandboxContext &ctx, Lead &lead, const std::string &session)
 
 Json confirmFinalOtp(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     const JsonRequest body = jsonBody(req);
     const std::string session = body.text("sessionToConfirmed");
     const std::string code = body.text("otp");

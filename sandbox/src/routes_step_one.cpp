@@ -45,18 +45,22 @@ Json registration(SandboxContext &ctx, const httplib::Request &req, bool changeP
             return stepOneAnswer(kSuccess, "LEAD-02",
                                  "Quý khách đã có bản ghi trước đó với số điện thoại khác.", data);
         }
+        // A finished account keeps the phone it was opened with.
+        SandboxContext::requireUnfinished(*found);
         found->phone = phone;
-        if (found->status != lead_status::kCompleted)
-            found->status = lead_status::kNew; // the new phone must be proven again
+        found->status = lead_status::kNew; // the new phone must be proven again
     }
     // Refused before the lead changes; the personas confirmed beforehand are sent no code.
     if (!persona.preconfirmed)
         ctx.otp.requireSendAllowed(otpPhone, pid, ctx.now());
     Lead lead = found ? *found : ctx.createLead(pid, otpPhone);
-    lead.phone = otpPhone;
-    lead.doc["channel"] = channel;
-    lead.doc["partnerCode"] = partnerCode;
-    ctx.save(lead);
+    // A finished lead is only sent the code whose confirmation tells it so (LEAD-04).
+    if (lead.status != lead_status::kCompleted) {
+        lead.phone = otpPhone;
+        lead.doc["channel"] = channel;
+        lead.doc["partnerCode"] = partnerCode;
+        ctx.save(lead);
+    }
 
     data["phoneDB"] = lead.phone;
     data["lastStep"] = lead.lastStep;

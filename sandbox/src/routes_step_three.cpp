@@ -55,7 +55,7 @@ Json frontData(SandboxContext &ctx, const Lead &lead, const Persona &p)
 
 Json front(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     SandboxContext::requireStep(lead, stepRank("2-1"),
                                 "Quý khách vui lòng chọn số tài khoản trước khi chụp giấy tờ.");
     const std::string bytes =
@@ -74,7 +74,7 @@ Json front(SandboxContext &ctx, const httplib::Request &req)
 
 Json back(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     SandboxContext::requireStep(lead, stepRank("3-1"),
                                 "Quý khách vui lòng chụp mặt trước giấy tờ trước.");
     const std::string bytes =
@@ -96,7 +96,7 @@ Json back(SandboxContext &ctx, const httplib::Request &req)
 
 Json liveness(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     SandboxContext::requireStep(lead, stepRank("3-2"),
                                 "Quý khách vui lòng chụp mặt sau giấy tờ trước.");
     const std::string bytes =

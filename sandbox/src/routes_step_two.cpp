@@ -13,7 +13,7 @@ constexpr std::size_t kMaxOffersKept = 200;
 
 Json search(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     const JsonRequest body = jsonBody(req);
     const std::string range = body.text("range");
     const std::string suffix = body.text("suffix");
@@ -60,7 +60,7 @@ Json booking(SandboxContext &ctx, const Lead &lead)
 
 Json select(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     const JsonRequest body = jsonBody(req);
     const std::string number = body.text("accountNumber");
     const bool isPhone = body.flag("isPhone");
@@ -97,7 +97,7 @@ Json select(SandboxContext &ctx, const httplib::Request &req)
 
 Json unselect(SandboxContext &ctx, const httplib::Request &req)
 {
-    Lead lead = ctx.authenticate(req);
+    Lead lead = ctx.authenticateToChange(req);
     std::string number;
     do
         number = SpecialNumberCatalog::ordinaryNumber();

@@ -26,6 +26,8 @@ struct SandboxConfig
     std::int64_t idleTimeoutMs = 5000;
     /// Connections served at once (one thread each); more wait for a free one.
     int maxConnections = 256;
+    /// Connections one client address may have open at once, well below `maxConnections`.
+    int maxConnectionsPerClient = 64;
     /// Token signing secret; empty means the one kept in the database (made at first start).
     std::string tokenSecret;
     /// Seconds since the epoch; the system clock when unset.

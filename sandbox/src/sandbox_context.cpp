@@ -114,15 +114,34 @@ std::optional<Lead> SandboxContext::leadForToken(const std::string &token)
     return lead;
 }
 
-Lead SandboxContext::authenticate(const httplib::Request &req)
+std::optional<Lead> SandboxContext::bearerLead(const httplib::Request &req)
 {
     static const std::string kBearer = "Bearer ";
     const std::string header = req.get_header_value("Authorization");
-    if (header.size() > kBearer.size() && header.compare(0, kBearer.size(), kBearer) == 0)
-        if (auto lead = leadForToken(header.substr(kBearer.size())))
-            return *lead;
+    if (header.size() <= kBearer.size() || header.compare(0, kBearer.size(), kBearer) != 0)
+        return std::nullopt;
+    return leadForToken(header.substr(kBearer.size()));
+}
+
+Lead SandboxContext::authenticate(const httplib::Request &req)
+{
+    if (auto lead = bearerLead(req))
+        return *lead;
     throw ApiError(401, "SYS-401",
                    "Phiên làm việc không hợp lệ hoặc đã hết hạn, vui lòng đăng ký lại.");
+}
+
+Lead SandboxContext::authenticateToChange(const httplib::Request &req)
+{
+    Lead lead = authenticate(req);
+    requireUnfinished(lead);
+    return lead;
+}
+
+void SandboxContext::requireUnfinished(const Lead &lead)
+{
+    if (lead.status == lead_status::kCompleted)
+        throw ApiError(200, "LEAD-13", "Quý khách đã hoàn tất đăng ký mở tài khoản.");
 }
 
 void SandboxContext::requireStep(const Lead &lead, int rank, const std::string &message)

@@ -25,8 +25,15 @@ public:
     std::int64_t now() const;
     void log(const std::string &line) const;
 
+    /// The lead named by the request's bearer token, when it is valid.
+    std::optional<Lead> bearerLead(const httplib::Request &req);
     /// The lead named by the request's bearer token; ApiError 401 otherwise.
     Lead authenticate(const httplib::Request &req);
+    /// authenticate() for a route that changes the lead: once its registration is complete
+    /// (LEAD-00) nothing of it changes any more, so it is refused (FAIL `LEAD-13`, HTTP 200).
+    Lead authenticateToChange(const httplib::Request &req);
+    /// The refusal authenticateToChange() throws for a finished lead.
+    static void requireUnfinished(const Lead &lead);
     /// The lead of a token that is well signed, unexpired and whose phone has been proven.
     std::optional<Lead> leadForToken(const std::string &token);
     std::string issueToken(const Lead &lead) const;

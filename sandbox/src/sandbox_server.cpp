@@ -30,6 +30,8 @@ std::string failureMessage(int status)
         return "Yêu cầu phải cho biết độ dài dữ liệu gửi lên.";
     case 413:
         return "Dữ liệu gửi lên vượt quá dung lượng cho phép.";
+    case 429:
+        return "Có quá nhiều kết nối cùng lúc từ địa chỉ của Quý khách, vui lòng thử lại sau.";
     default:
         return "Hệ thống đang bận, vui lòng thử lại sau.";
     }
@@ -41,32 +43,45 @@ ConnectionLimits limitsOf(const SandboxConfig &config)
     limits.requestDeadline = std::chrono::milliseconds(config.requestDeadlineMs);
     limits.idleTimeout = std::chrono::milliseconds(config.idleTimeoutMs);
     limits.maxConnections = static_cast<std::size_t>(std::max(1, config.maxConnections));
+    limits.perClientConnections =
+        static_cast<std::size_t>(std::max(1, config.maxConnectionsPerClient));
     return limits;
 }
 
-/// Refuses a body larger than its route takes from the announced length, before reading it.
-httplib::Server::HandlerResponse refuseOversizedBody(const httplib::Request &req,
-                                                     httplib::Response &res)
+bool isPrivate(std::string_view path)
 {
-    const std::size_t limit = bodyLimit(req.path);
-    const bool chunked =
-        req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
-    int status = 0;
-    if (chunked && limit < kMaxVideoBytes)
-        status = 411; // no length to judge by; the module always sends one
-    else if (req.has_header("Content-Length") &&
-             std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > limit)
-        status = 413;
-    if (status == 0)
-        return httplib::Server::HandlerResponse::Unhandled;
-    HttpServer::closeAfterReply();
-    reply(res, status,
-          failure(Shape::Envelope, "SYS-" + std::to_string(status), failureMessage(status),
-                  req.path));
-    return httplib::Server::HandlerResponse::Handled;
+    while (path.starts_with('/'))
+        path.remove_prefix(1);
+    return path.starts_with("user-api/lead-auth/private/");
 }
 
 } // namespace
+
+bool SandboxServer::validToken(const httplib::Request &req)
+{
+    const std::lock_guard lock(ctx_->mutex);
+    return ctx_->bearerLead(req).has_value();
+}
+
+// Judges a request from its head alone: a body larger than its route takes (by its announced
+// length, and by what arrives of a chunked one), and a private route without a valid token, are
+// refused before any body byte is read.
+httplib::Server::HandlerResponse SandboxServer::gate(const httplib::Request &req,
+                                                     httplib::Response &res)
+{
+    const std::size_t limit = bodyLimit(req.path);
+    HttpServer::limitBody(limit);
+    const bool chunked = req.has_header("Transfer-Encoding");
+    if (chunked && limit < kMaxVideoBytes)
+        res.status = 411; // no length to judge by; the module always sends one
+    else if (req.has_header("Content-Length") &&
+             std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > limit)
+        res.status = 413;
+    else if (isPrivate(req.path) && !validToken(req))
+        res.status = 401;
+    return res.status > 0 ? httplib::Server::HandlerResponse::Handled
+                          : httplib::Server::HandlerResponse::Unhandled;
+}
 
 SandboxServer::SandboxServer(SandboxConfig config)
     : ctx_(std::make_unique<SandboxContext>(std::move(config)))
@@ -85,7 +100,8 @@ void SandboxServer::installRoutes()
     // Room for the largest upload plus its multipart framing; each route's own limit is applied
     // from the announced length before anything is read.
     server_.set_payload_max_length(bodyLimit("/" + std::string(kLivenessPath)));
-    server_.set_pre_routing_handler(refuseOversizedBody);
+    server_.setGate(
+        [this](const httplib::Request &req, httplib::Response &res) { return gate(req, res); });
 
     addStepOneRoutes(server_, *ctx_);
     addStepTwoRoutes(server_, *ctx_);
@@ -93,18 +109,13 @@ void SandboxServer::installRoutes()
     addStepFourRoutes(server_, *ctx_);
     addPublicRoutes(server_, *ctx_);
 
-    // Every refusal the server makes on its own (unknown path, body too large) still
-    // carries an envelope with a message.
-    const httplib::Server::HandlerWithResponse onError = [](const httplib::Request &req,
-                                                            httplib::Response &res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        const std::string code = "SYS-" + std::to_string(res.status);
+    // Every refusal the server makes on its own (unknown path, body too large, malformed
+    // request) still carries an envelope with a message.
+    server_.setErrorWriter([](const httplib::Request &req, httplib::Response &res) {
         reply(res, res.status,
-              failure(Shape::Envelope, code, failureMessage(res.status), req.path));
-        return httplib::Server::HandlerResponse::Handled;
-    };
-    server_.set_error_handler(onError);
+              failure(Shape::Envelope, "SYS-" + std::to_string(res.status),
+                      failureMessage(res.status), req.path));
+    });
     server_.set_exception_handler(
         [this](const httplib::Request &req, httplib::Response &res, std::exception_ptr) {
             ctx_->log("unexpected failure on " + req.path);

@@ -33,6 +33,8 @@ public:
 
 private:
     void installRoutes();
+    httplib::Server::HandlerResponse gate(const httplib::Request &req, httplib::Response &res);
+    bool validToken(const httplib::Request &req);
 
     std::unique_ptr<SandboxContext> ctx_;
     HttpServer server_;

@@ -4,8 +4,9 @@ recording proxy, and checks what the host and the backend saw.
 
 - every persona ends on the success screen having handed the result to the host ("success",
   exit 0), except liveness-fail, whose story ends at the too-many-attempts dialog's way out to
-  step one ("success", exit 0); the runs go on in parallel (EKYC_E2E_JOBS at once, at most
-  4 by default), each through a recording proxy of its own;
+  step one ("success", exit 0); the runs go on in parallel (EKYC_E2E_JOBS at once, by default
+  one per CPU this process may use, at most 4), each through a recording proxy of its own;
+  EKYC_E2E_PERSONAS=a,b,... plays only those personas;
 - for new-special, otp-retry, old-id, app-switch and network-loss: the screens passed, the host's events (names and
   details, in order) and the backend requests (method and path, in order; the sandbox-only
   outbox reads aside) are the expected ones, a code was read from the outbox after the latest
@@ -552,9 +553,16 @@ def main(sandbox, host, workdir):
         servers[size] = start_sandbox(sandbox, folder)
     recorded = []
     personas = list(EXPECTED) + OTHERS + list(SERVICES) + list(ENDING)
+    # A slower tree (the sanitizers') plays a chosen few: EKYC_E2E_PERSONAS=a,b,...
+    chosen = [p for p in os.environ.get("EKYC_E2E_PERSONAS", "").split(",") if p]
+    if chosen:
+        unknown = sorted(set(chosen) - set(personas))
+        if unknown:
+            raise SystemExit("EKYC_E2E_PERSONAS names no persona: %s" % ", ".join(unknown))
+        personas = [p for p in personas if p in chosen]
     jobs = size_jobs(DEFAULT_SIZE, personas, servers[DEFAULT_SIZE][1])
     for size in SMALL_AND_LARGE:
-        jobs += size_jobs(size, MAIN_PERSONAS, servers[size][1])
+        jobs += size_jobs(size, [p for p in MAIN_PERSONAS if p in personas], servers[size][1])
     # The longest chains first, so the pool does not end waiting for one of them.
     jobs.sort(key=len, reverse=True)
     workers = int(os.environ.get("EKYC_E2E_JOBS") or min(4, usable_cpus()))
@@ -585,7 +593,9 @@ def main(sandbox, host, workdir):
         raise SystemExit("the sandbox logged:\n  %s" % "\n  ".join(problems))
     print(audits.report())
     # A fault seen only at a size not run this time is not known to be fixed.
-    audits.check(every_size=",".join(SMALL_AND_LARGE) == EVERY_OTHER_SIZE)
+    # Known faults are checked to be still seen only on a whole run: every size, every persona.
+    audits.check(every_size=",".join(SMALL_AND_LARGE) == EVERY_OTHER_SIZE
+                 and not os.environ.get("EKYC_E2E_PERSONAS"))
     others = ("; %d of them also at %s" % (len(MAIN_PERSONAS), ", ".join(SMALL_AND_LARGE))
               if SMALL_AND_LARGE else "")
     print("autopilot ok: %d personas on android and ios at %s%s; %d at once"

@@ -244,7 +244,8 @@ TEST_F(ApiHelperTest, RedirectsAreFollowedWithinTheOriginOnlyWhateverTheManager)
     ts.data.setValue(QStringLiteral("tok.en"));
     const QByteArray sameOrigin = server.baseUrl().toLatin1() + "moved";
     const QByteArray otherOrigin =
-        QStringLiteral("http://localhost:%1/stolen").arg(elsewhere.port()).toLatin1();
+        QStringLiteral("http://localhost:%1").arg(elsewhere.port()).toLatin1() +
+        elsewhere.basePath() + "stolen";
     server.enqueue(ScriptedAnswer::redirect(307, sameOrigin));
     server.enqueue(ScriptedAnswer::json(200, R"({"status":"SUCCESS"})"));
     server.enqueue(ScriptedAnswer::redirect(307, otherOrigin));

@@ -24,7 +24,8 @@ protected:
     /// Posts through the relay and waits for the end; the network error (NoError when answered).
     QNetworkReply::NetworkError post(QByteArray *body = nullptr)
     {
-        const QUrl url(QStringLiteral("http://127.0.0.1:%1/api/select").arg(relay.port()));
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(relay.port()) +
+                       QString::fromLatin1(server.basePath()) + QStringLiteral("api/select"));
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArray("{\"a\":1}")));
@@ -83,7 +84,8 @@ TEST_F(NetworkRelayTest, CutAtTheNextAnswerLosesItAndComesBackAfterTheTime)
 TEST_F(NetworkRelayTest, CutNowEndsTheRequestsInFlight)
 {
     server.enqueue(ScriptedAnswer::held(R"({"status":"SUCCESS"})"));
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/api/front").arg(relay.port()));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(relay.port()) +
+                   QString::fromLatin1(server.basePath()) + QStringLiteral("api/front"));
     std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
     const QDeadlineTimer deadline(10000);
     while (server.requests.isEmpty() && !deadline.hasExpired())

@@ -2,9 +2,11 @@
 
 #include "media_samples.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <thread>
 
 namespace sandbox_test {
 
@@ -92,6 +94,18 @@ std::vector<std::string> SandboxTest::logLines()
 {
     std::lock_guard lock(logMutex_);
     return log_;
+}
+
+bool SandboxTest::waitForLog(const std::function<bool(const std::string &)> &match)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        for (const std::string &line : logLines())
+            if (match(line))
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }
 
 httplib::Headers SandboxTest::headers(const std::string &token) const
@@ -208,6 +222,70 @@ void SandboxTest::uploadDocuments(const std::string &token)
                      "liveness.mp4", "file/mp4")
                   .body["status"],
               "SUCCESS");
+}
+
+/// The 4.1 form with the check box ticked: the module sends the permanent address as the
+/// current one.
+Json formOneTicked(const Json &lead)
+{
+    Json f = Json::object();
+    f["gender"] = lead["gender"];
+    f["isUSCitizen"] = false;
+    for (const char *part :
+         {"Province", "ProvinceCode", "District", "DistrictCode", "Ward", "WardCode", "Address"})
+        f[std::string("residential") + part] = lead[std::string("residential") + part];
+    f["isUseCurAddress"] = true;
+    for (const char *part :
+         {"Province", "District", "Ward", "ProvinceCode", "DistrictCode", "WardCode", "Address"})
+        f[std::string("current") + part] = lead[std::string("residential") + part];
+    f["uses"] = "OTHER";
+    return f;
+}
+
+/// The 4.2 form of a customer who declines the card, as the module clears it.
+Json formTwoWithoutCard(const Json &lead)
+{
+    Json f = Json::object();
+    f["answerQuestion"] = "";
+    f["cardRegister"] = "";
+    f["daoCode"] = "1234567";
+    f["email"] = "";
+    f["emailRegisterOrin"] = "khach.hang@kelvora.vn";
+    f["isReceiveAtHome"] = false;
+    f["isRegisterCard"] = false;
+    f["isRegisterCardVirtual"] = false;
+    for (const char *key :
+         {"receiveAtHomeDetail", "receiveAtHomeDistrict", "receiveAtHomeDistrictCode",
+          "receiveAtHomeProvince", "receiveAtHomeProvinceCode", "receiveAtHomeWards",
+          "receiveAtHomeWardsCode"})
+        f[key] = "";
+    f["receiveCardBranchCode"] = "KLV001";
+    f["secretQuestion"] = lead["secretQuestion"];
+    f["userNameRegisterOrin"] = lead["phone"];
+    for (const char *key :
+         {"receiveCardBranchAddress", "receiveCardBranchProvince", "receiveCardBranchProvinceCode",
+          "receiveCardBranchDistrict", "receiveCardBranchDistrictCode", "receiveCardBranchName"})
+        f[key] = "";
+    return f;
+}
+
+Answer SandboxTest::finishRegistration(const std::string &token, const std::string &phone)
+{
+    const std::string api = "user-api/lead-auth/private/api/";
+    EXPECT_EQ(post(api + "additional/information",
+                   formOneTicked(get(api + "get-lead", token).body["data"]), token)
+                  .body["status"],
+              "SUCCESS");
+    EXPECT_EQ(post(api + "stepFourSubmit",
+                   formTwoWithoutCard(get(api + "leadInfo", token).body["data"]), token)
+                  .body["status"],
+              "SUCCESS");
+    const Answer finalOtp = post(api + "registerOTP", Json(), token);
+    EXPECT_EQ(finalOtp.body["status"], "SUCCESS") << finalOtp.raw;
+    return post("/" + api + "confirmOTP",
+                Json{{"sessionToConfirmed", finalOtp.body["data"]["sessionToConfirmed"]},
+                     {"otp", latestOtp(phone)}},
+                token);
 }
 
 } // namespace sandbox_test

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +42,13 @@ enum class K
 /// Asserts that `object` has exactly these keys, in this order, with these kinds.
 void expectKeys(const Json &object, const std::vector<std::pair<std::string, K>> &keys);
 
+/// The 4.1 form with the check box ticked: the module sends the permanent address as the
+/// current one. `lead` is the get-lead data.
+Json formOneTicked(const Json &lead);
+/// The 4.2 form of a customer who declines the card, as the module clears it. `lead` is the
+/// leadInfo data.
+Json formTwoWithoutCard(const Json &lead);
+
 /// The sandbox started in-process on a free port, with a controllable clock and captured log.
 class SandboxTest : public ::testing::Test
 {
@@ -73,8 +81,14 @@ protected:
     std::string leadAtStepTwo(const std::string &phone, const std::string &pid);
     /// Continues through front, back and liveness uploads.
     void uploadDocuments(const std::string &token);
+    /// Continues from the liveness video through 4.1, 4.2 and the final OTP; returns the
+    /// final confirmation's answer (LEAD-00).
+    Answer finishRegistration(const std::string &token, const std::string &phone);
 
     std::vector<std::string> logLines();
+    /// Waits (at most 10 s) until a logged line matches; the server logs a request only after
+    /// its answer has gone out, so a client can see the answer first.
+    bool waitForLog(const std::function<bool(const std::string &)> &match);
 
     std::atomic<std::int64_t> now{1'800'000'000};
     std::filesystem::path tempDir;

@@ -1,11 +1,7 @@
 // The sandbox against clients that drip, stay silent, forge log lines, guess OTPs by registering
 // again, and announce bodies far beyond their routes.
+#include "raw_client.h"
 #include "sandbox_fixture.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -14,57 +10,6 @@ namespace sandbox_test {
 namespace {
 
 using namespace std::chrono_literals;
-
-/// A raw TCP connection to the sandbox, closed when it goes out of scope.
-class RawClient
-{
-public:
-    explicit RawClient(int port)
-        : fd_(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
-        // Bounds every read of the test itself; the server's own limits are far shorter.
-        const timeval patience{20, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
-    }
-    ~RawClient() { ::close(fd_); }
-    RawClient(const RawClient &) = delete;
-    RawClient &operator=(const RawClient &) = delete;
-
-    bool connected() const { return connected_; }
-    bool send(const std::string &bytes)
-    {
-        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-    /// Everything until the server closes the connection (or the test's patience ends).
-    std::string readToClose()
-    {
-        std::string all;
-        char chunk[4096];
-        for (;;) {
-            const ssize_t n = ::recv(fd_, chunk, sizeof(chunk), 0);
-            if (n <= 0)
-                return all;
-            all.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    /// Whether the server has closed the connection (a read sees its end, not a time-out).
-    bool closedByServer()
-    {
-        char byte;
-        const ssize_t n = ::recv(fd_, &byte, 1, 0);
-        return n == 0 || (n < 0 && errno == ECONNRESET);
-    }
-
-private:
-    int fd_;
-    bool connected_ = false;
-};
 
 class HostileClients : public SandboxTest
 {
@@ -78,16 +23,17 @@ protected:
 
 TEST_F(HostileClients, DrippingAndSilentClientsLeaveNormalCustomersServed)
 {
-    // More slow clients than the library's pool had threads on any machine of ours.
+    // More slow clients than the library's pool had threads on any machine of ours, from
+    // addresses of their own, each within its bound of connections.
     constexpr int kDripping = 24, kSilent = 40;
     std::vector<std::unique_ptr<RawClient>> dripping, silent;
     for (int i = 0; i < kDripping; ++i) {
-        dripping.push_back(std::make_unique<RawClient>(server->port()));
+        dripping.push_back(std::make_unique<RawClient>(server->port(), "127.0.0.2"));
         ASSERT_TRUE(dripping.back()->connected());
         dripping.back()->send("POST /user-api/lead-auth/public/api/register HTTP/1.1\r\nHost: x");
     }
     for (int i = 0; i < kSilent; ++i) {
-        silent.push_back(std::make_unique<RawClient>(server->port()));
+        silent.push_back(std::make_unique<RawClient>(server->port(), "127.0.0.3"));
         ASSERT_TRUE(silent.back()->connected());
     }
     // A byte each from every dripping client now and then, while customers register.
@@ -116,14 +62,15 @@ TEST_F(HostileClients, DrippingAndSilentClientsLeaveNormalCustomersServed)
 TEST_F(HostileClients, ControlCharactersInPathsAreEscapedInTheLog)
 {
     get("user-api/%0d%0aOTP%20123456%20sent%20to%20***6789%20(register)%0d%0a%1b[2J%c2%9b");
-    bool sawEscaped = false;
+    // The request's line is written once its answer has gone out.
+    EXPECT_TRUE(waitForLog([](const std::string &line) {
+        return line.find("\\x0d\\x0aOTP 123456") != std::string::npos;
+    }));
     for (const std::string &line : logLines()) {
         for (const char c : line)
             EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << line;
         EXPECT_EQ(line.find("\xC2\x9B"), std::string::npos) << line;
-        sawEscaped = sawEscaped || line.find("\\x0d\\x0aOTP 123456") != std::string::npos;
     }
-    EXPECT_TRUE(sawEscaped);
 }
 
 TEST_F(HostileClients, OtpSendsAreLimitedPerPhoneAndPerIdentityNumber)
@@ -145,6 +92,10 @@ TEST_F(HostileClients, OtpSendsAreLimitedPerPhoneAndPerIdentityNumber)
         registerLead("0917100002", "001710000001", "user-api/lead-auth/public/api/update-phone")
             .body["code"],
         "OTP-07");
+    // The sends are kept with the leads: a restart gives no fresh codes.
+    stopServer();
+    startServer();
+    EXPECT_EQ(registerLead("0917100001", "001710000001").body["code"], "OTP-07");
     // The window slides: the first code's minute has passed.
     now += 5 * 60;
     EXPECT_EQ(registerLead("0917100001", "001710000001").body["code"], "LEAD-01");
@@ -174,8 +125,9 @@ TEST_F(HostileClients, BodiesBeyondTheRouteAreRefusedFromTheirAnnouncedLength)
         {"/user-api/lead-auth/public/api/register", 64u * 1024 + 1, "413"},
         {"/user-api/lead-auth/private/api/pid/front", 6u * 1024 * 1024, "413"},
         {"//user-api/lead-auth/private/api/pid/liveness", 40u * 1024 * 1024, "413"},
-        // Within its limit a large upload is read and judged (here: no token).
+        // Within its limit, an upload without a valid token is refused before its body too.
         {"/user-api/lead-auth/private/api/pid/front", 5u * 1024 * 1024, "401"},
+        {"//user-api/lead-auth/private/api/pid/liveness", 30u * 1024 * 1024, "401"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path + " " + std::to_string(c.announced));
@@ -185,9 +137,6 @@ TEST_F(HostileClients, BodiesBeyondTheRouteAreRefusedFromTheirAnnouncedLength)
                            "application/json\r\nContent-Length: " + std::to_string(c.announced) +
                            "\r\n\r\n";
         ASSERT_TRUE(client.send(head));
-        if (c.status == std::string("401")) {
-            ASSERT_TRUE(client.send(std::string(c.announced, 'x')));
-        }
         const std::string answer = client.readToClose();
         EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.1 ") + c.status) << answer;
     }

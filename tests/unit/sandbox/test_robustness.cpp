@@ -169,13 +169,15 @@ TEST_F(Robustness, LogHasOneLinePerRequestAndNoTokens)
     const std::string token = leadAtStepTwo("0914000008", "001400000008");
     get("contract?token=" + token);
     get(kApi + "daoInfo?daoNumber=19655", token);
-    bool sawContract = false;
+    // Each request's line is written once its answer has gone out.
+    EXPECT_TRUE(waitForLog([](const std::string &line) { return line == "GET /contract 200"; }));
+    EXPECT_TRUE(waitForLog([](const std::string &line) {
+        return line == "GET /user-api/lead-auth/private/api/daoInfo 200";
+    }));
     for (const std::string &line : logLines()) {
         EXPECT_EQ(line.find(token), std::string::npos) << line;
         EXPECT_EQ(line.find('?'), std::string::npos) << "query strings stay out: " << line;
-        sawContract = sawContract || line == "GET /contract 200";
     }
-    EXPECT_TRUE(sawContract);
 }
 
 TEST_F(Robustness, ContractWithoutAValidTokenIsAnErrorPage)

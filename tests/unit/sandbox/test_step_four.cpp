@@ -8,51 +8,6 @@ namespace {
 
 const std::string kApi = "user-api/lead-auth/private/api/";
 
-/// The 4.1 form with the check box ticked: the module sends the permanent address as the
-/// current one.
-Json formOneTicked(const Json &lead)
-{
-    Json f = Json::object();
-    f["gender"] = lead["gender"];
-    f["isUSCitizen"] = false;
-    for (const char *part :
-         {"Province", "ProvinceCode", "District", "DistrictCode", "Ward", "WardCode", "Address"})
-        f[std::string("residential") + part] = lead[std::string("residential") + part];
-    f["isUseCurAddress"] = true;
-    for (const char *part :
-         {"Province", "District", "Ward", "ProvinceCode", "DistrictCode", "WardCode", "Address"})
-        f[std::string("current") + part] = lead[std::string("residential") + part];
-    f["uses"] = "OTHER";
-    return f;
-}
-
-/// The 4.2 form of a customer who declines the card, as the module clears it.
-Json formTwoWithoutCard(const Json &lead)
-{
-    Json f = Json::object();
-    f["answerQuestion"] = "";
-    f["cardRegister"] = "";
-    f["daoCode"] = "1234567";
-    f["email"] = "";
-    f["emailRegisterOrin"] = "khach.hang@kelvora.vn";
-    f["isReceiveAtHome"] = false;
-    f["isRegisterCard"] = false;
-    f["isRegisterCardVirtual"] = false;
-    for (const char *key :
-         {"receiveAtHomeDetail", "receiveAtHomeDistrict", "receiveAtHomeDistrictCode",
-          "receiveAtHomeProvince", "receiveAtHomeProvinceCode", "receiveAtHomeWards",
-          "receiveAtHomeWardsCode"})
-        f[key] = "";
-    f["receiveCardBranchCode"] = "KLV001";
-    f["secretQuestion"] = lead["secretQuestion"];
-    f["userNameRegisterOrin"] = lead["phone"];
-    for (const char *key :
-         {"receiveCardBranchAddress", "receiveCardBranchProvince", "receiveCardBranchProvinceCode",
-          "receiveCardBranchDistrict", "receiveCardBranchDistrictCode", "receiveCardBranchName"})
-        f[key] = "";
-    return f;
-}
-
 using StepFour = SandboxTest;
 
 TEST_F(StepFour, CustomerWithoutACardFromTickedBoxToFinish)

@@ -1,4 +1,5 @@
 // The sandbox's small pure pieces whose faults would be hard to see through HTTP.
+#include "log_text.h"
 #include "special_numbers.h"
 #include "step_order.h"
 #include "text_utils.h"
@@ -12,6 +13,27 @@
 namespace {
 
 using namespace sandbox;
+
+TEST(LogText, EverythingThatCouldBreakOrForgeALineIsEscaped)
+{
+    const struct
+    {
+        std::string in, out;
+    } cases[] = {
+        {"GET /a 200", "GET /a 200"},
+        {"Nguyễn Thị Hoa ₫ 😀", "Nguyễn Thị Hoa ₫ 😀"}, // well-formed text stays as it is
+        {"a\r\nb\x1b[2J\x7f", "a\\x0d\\x0ab\\x1b[2J\\x7f"},
+        {"back\\x0d", "back\\\\x0d"},
+        {"c1 \xC2\x85\xC2\x9B", "c1 \\x85\\x9b"},
+        {"sep \xE2\x80\xA8|\xE2\x80\xA9", "sep \\u2028|\\u2029"},
+        {"bad \xFF\xC0\xAF\xED\xA0\x80",
+         "bad \\xff\\xc0\\xaf\\xed\\xa0\\x80"}, // overlong, surrogate
+        {"cut \xE2\x80", "cut \\xe2\\x80"},
+        {"big \xF4\x90\x80\x80", "big \\xf4\\x90\\x80\\x80"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(escapeForLog(c.in), c.out) << c.in;
+}
 
 TEST(StepOrder, StepsOnlyMoveForward)
 {

@@ -1,5 +1,6 @@
 #include "raw_http_server.h"
 
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -21,6 +22,8 @@ QByteArray reason(int status)
         return "Temporary Redirect";
     case 400:
         return "Bad Request";
+    case 404:
+        return "Not Found";
     case 500:
         return "Internal Server Error";
     case 502:
@@ -68,6 +71,7 @@ QByteArray RecordedRequest::header(const QByteArray &name) const
 }
 
 RawHttpServer::RawHttpServer()
+    : m_basePath("/raw-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + '/')
 {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -75,30 +79,36 @@ RawHttpServer::RawHttpServer()
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         }
     });
-    m_server.listen(QHostAddress::LocalHost, 0);
-    m_port = m_server.serverPort();
+    setListening(true);
 }
 
 void RawHttpServer::setListening(bool listening)
 {
+    // Closing the listening socket refuses connections; the held one keeps the port meanwhile.
     if (!listening)
         m_server.close();
     else if (!m_server.isListening())
-        m_server.listen(QHostAddress::LocalHost, m_port);
+        m_server.setSocketDescriptor(listenOnHeldPort(port()));
 }
 
 QString RawHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port());
+    return QStringLiteral("http://127.0.0.1:%1").arg(port()) + QString::fromLatin1(m_basePath);
 }
 
 quint16 RawHttpServer::unusedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
+    return HeldPort::refusingForever();
+}
+
+bool RawHttpServer::takeOwn(RecordedRequest &request) const
+{
+    if (!request.target.startsWith(m_basePath))
+        return false;
+    const QByteArray own = request.target.mid(m_basePath.size() - 1);
+    request.raw.replace(request.raw.indexOf(request.target), request.target.size(), own);
+    request.target = own;
+    return true;
 }
 
 QByteArray RawHttpServer::headOf(const ScriptedAnswer &answer, qint64 contentLength)
@@ -116,6 +126,11 @@ void RawHttpServer::onReadyRead(QTcpSocket *socket)
     while (std::optional<RecordedRequest> request = takeRequest(buffer)) {
         // What follows the request stays for the next one on a kept-alive connection.
         socket->setProperty("pending", buffer);
+        if (!takeOwn(*request)) {
+            strays.append(std::move(*request));
+            answer(socket, ScriptedAnswer::json(404, R"({"status":"FAIL","message":"stray"})"));
+            return;
+        }
         requests.append(std::move(*request));
         const ScriptedAnswer answer = m_script.isEmpty() ? ScriptedAnswer{} : m_script.takeFirst();
         if (answer.kind == ScriptedAnswer::Kind::NeverAnswer)

@@ -8,13 +8,17 @@
 #include <QString>
 #include <QTcpServer>
 
+#include "../support/held_port.h"
+
 class QTcpSocket;
 
 namespace ekyc::test {
 
 using RawHeaders = QList<QPair<QByteArray, QByteArray>>;
 
-/// One request exactly as it arrived: the raw bytes and their parsed pieces in wire order.
+/// One request as it arrived: the raw bytes and their parsed pieces in wire order. The target
+/// (in `raw` as well) is read relative to the server's base path: what the module appended to
+/// `RawHttpServer::baseUrl()`, after a slash.
 struct RecordedRequest
 {
     QByteArray raw;
@@ -103,35 +107,48 @@ struct ScriptedAnswer
 
 /// A real HTTP/1.1 server on 127.0.0.1 (random port) that records raw requests and serves
 /// scripted answers in order, then the default answer. Runs on the test's event loop.
+///
+/// The port stays held for the server's life, listening or not, so no other process can take it
+/// in between. Its base URL has a path of its own: a request for any other target (something
+/// else pointed at the port, such as a logo address) is a stray, answered 404 and kept apart,
+/// so it never counts as one of the test's requests nor takes one of its scripted answers.
 class RawHttpServer : public QObject
 {
     Q_OBJECT
 public:
     RawHttpServer();
 
-    quint16 port() const { return m_port; }
-    /// "http://127.0.0.1:<port>/", ending with a slash like the backend base URLs.
+    quint16 port() const { return m_hold.port(); }
+    /// "http://127.0.0.1:<port>/<base path>/", ending with a slash like the backend base URLs.
     QString baseUrl() const;
+    /// The path every request of this server starts with, "/<name>/".
+    const QByteArray &basePath() const { return m_basePath; }
     void enqueue(ScriptedAnswer answer) { m_script.append(std::move(answer)); }
     /// Sends the oldest held answer; false when none is waiting.
     bool releaseHeld();
     /// Stops or resumes accepting connections on the same port; while stopped they are refused.
     void setListening(bool listening);
 
-    /// A port on 127.0.0.1 where nothing listens (connections are refused).
+    /// A port on 127.0.0.1 where nothing listens (connections are refused), held for the rest of
+    /// the test process so that nothing else can listen there later.
     static quint16 unusedPort();
 
     QList<RecordedRequest> requests;
+    /// Requests for targets outside the base path, answered 404 and otherwise ignored.
+    QList<RecordedRequest> strays;
     /// Body bytes sent so far by dripping answers.
     qint64 dripped = 0;
 
 private:
     void onReadyRead(class QTcpSocket *socket);
+    /// Whether the request is for this server; strips the base path from its target.
+    bool takeOwn(RecordedRequest &request) const;
     static void answer(QTcpSocket *socket, const ScriptedAnswer &answer);
     static QByteArray headOf(const ScriptedAnswer &answer, qint64 contentLength);
 
+    HeldPort m_hold{true};
+    QByteArray m_basePath;
     QTcpServer m_server;
-    quint16 m_port = 0;
     QList<ScriptedAnswer> m_script;
     QList<QPair<QPointer<QTcpSocket>, ScriptedAnswer>> m_held;
 };
