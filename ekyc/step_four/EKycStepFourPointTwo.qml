@@ -103,9 +103,14 @@ Page {
         EKycStepFourNotifier.setFourPointTwoField(key, value)
     }
 
+    // A new 4.1 takes this screen's place. When the 4.1 that led here lies below, it gives way
+    // to the new one, so going back and forth never piles up screens.
     function goBack() {
         flick.dropFocus()
         EventHelper.registerEventOnly("REGISTER_eKYC_VAS_BACK")
+        const below = StackView.index > 0 ? StackView.view.get(StackView.index - 1) : null
+        if (below && below.objectName === "EKycStepFourPointOne")
+            Navigator.popPage()
         Navigator.replaceScreen("EKycStepFourPointOne")
     }
 
