@@ -459,14 +459,66 @@ Page {
         }
     }
 
+    // The ring while the cards are on their way; once their load ended without any, a word and
+    // a way to ask again.
     Component {
         id: cardsLoading
         Item {
             objectName: "stepFourTwoCardsLoading"
-            implicitHeight: 32
+            implicitHeight: EKycStepFourNotifier.cardsUnavailable ? unavailable.implicitHeight : 32
             EKycBusyIndicator {
                 anchors.centerIn: parent
+                visible: !EKycStepFourNotifier.cardsUnavailable
                 trackColor: "#FFEEF0F1"
+            }
+            Column {
+                id: unavailable
+                objectName: "stepFourTwoCardsUnavailable"
+                width: parent.width
+                spacing: 4
+                visible: EKycStepFourNotifier.cardsUnavailable
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Chưa tải được danh sách thẻ"
+                    color: EKycColors.mainText
+                    font.family: Fonts.medium
+                    font.pixelSize: 14
+                }
+
+                Item {
+                    objectName: "stepFourTwoCardsRetry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: retryText.implicitWidth + 24
+                    height: 44
+
+                    Text {
+                        id: retryText
+                        anchors.centerIn: parent
+                        text: "Thử lại"
+                        color: AppConfig.getColor
+                        font.family: Fonts.semibold
+                        font.pixelSize: 14
+                        font.underline: true
+                    }
+                    EKycPressFeedback {
+                        radius: 6
+                        pressed: retryArea.pressed
+                    }
+                    MouseArea {
+                        id: retryArea
+                        anchors.fill: parent
+                        onClicked: {
+                            flick.dropFocus()
+                            EKycStepFourNotifier.getListCards()
+                        }
+                    }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Thử lại tải danh sách thẻ"
+                    Accessible.onPressAction: EKycStepFourNotifier.getListCards()
+                }
             }
         }
     }

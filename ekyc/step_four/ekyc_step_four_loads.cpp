@@ -275,20 +275,33 @@ void EKycStepFourNotifier::getListCards()
 QCoro::Task<> EKycStepFourNotifier::getListCardsTask()
 {
     RunningRequest request = m_requests.start(Cards, OnLeaving::KeepAnswer);
+    if (m_cardsUnavailable) {
+        // Asked again: the card area waits for this answer.
+        m_cardsUnavailable = false;
+        emit changed();
+    }
     try {
         CardInfoResponseModel result = co_await StepFourApi(m_services).getListCards();
         if (!request.current())
             co_return;
         setCards(std::move(result.data.lstCard));
+        m_cardsUnavailable = m_cards.isEmpty();
     } catch (const std::exception &error) {
         logFailure("loading the cards", &error);
-        if (request.current() && untold(error))
+        if (!request.current())
+            co_return;
+        if (untold(error))
             showFailure();
+        m_cardsUnavailable = m_cards.isEmpty();
+        emit changed();
         co_return;
     } catch (...) {
         logFailure("loading the cards", nullptr);
-        if (request.current())
-            showFailure();
+        if (!request.current())
+            co_return;
+        showFailure();
+        m_cardsUnavailable = m_cards.isEmpty();
+        emit changed();
         co_return;
     }
     // The first card is preselected only in a form that exists by now; a form that a later
