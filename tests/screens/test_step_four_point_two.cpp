@@ -661,5 +661,28 @@ TEST_F(StepFourPointTwoScreen, ACardListWithoutCardsSaysSoAndAsksAgainOnRetry)
         << "still none: the word and the retry stay";
 }
 
+TEST_F(StepFourPointTwoScreen, AFailedLoadSaysSoAndContinueAsksAgain)
+{
+    start(h.server.baseUrl());
+    // The lead data and the card list both fail.
+    h.server.enqueue(ScriptedAnswer::json(500, R"({"status":"FAIL"})"));
+    h.server.enqueue(ScriptedAnswer::json(500, R"({"status":"FAIL"})"));
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepFourPointTwo"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepFourPointTwo")));
+    EXPECT_TRUE(h.module->services().overlay.isVisible());
+    ASSERT_TRUE(h.waitUntil(
+        [&] { return h.server.requests.size() == 2 && !state().isLoadingLeadInfo42(); }));
+    h.settle();
+    EXPECT_FALSE(h.module->services().overlay.isVisible()) << "no overlay left up";
+    EXPECT_TRUE(toastShown(QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau")));
+    EXPECT_TRUE(item(QStringLiteral("stepFourTwoContinue"))->property("isEnable").toBool());
+
+    h.server.enqueue(ScriptedAnswer::neverAnswer());
+    tap(QStringLiteral("stepFourTwoContinue"));
+    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 3; }));
+    EXPECT_EQ(h.server.requests.back().target, "/user-api/lead-auth/private/api/leadInfo");
+    EXPECT_TRUE(h.module->services().overlay.isVisible()) << "loading again";
+}
+
 } // namespace
 } // namespace ekyc::test
