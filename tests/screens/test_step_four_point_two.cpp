@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -675,12 +676,23 @@ TEST_F(StepFourPointTwoScreen, AFailedLoadSaysSoAndContinueAsksAgain)
     h.settle();
     EXPECT_FALSE(h.module->services().overlay.isVisible()) << "no overlay left up";
     EXPECT_TRUE(toastShown(QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau")));
+    // The card list's failure may have raised a toast of its own: tapped away too.
+    for (int i = 0; i < 3 && item(QStringLiteral("toastBox")); ++i) {
+        h.clickAt(QPointF(195, 20));
+        h.settle();
+    }
+    ASSERT_EQ(item(QStringLiteral("toastBox")), nullptr);
     EXPECT_TRUE(item(QStringLiteral("stepFourTwoContinue"))->property("isEnable").toBool());
 
     h.server.enqueue(ScriptedAnswer::neverAnswer());
+    h.server.enqueue(ScriptedAnswer::neverAnswer());
     tap(QStringLiteral("stepFourTwoContinue"));
-    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 3; }));
-    EXPECT_EQ(h.server.requests.back().target, "/user-api/lead-auth/private/api/leadInfo");
+    const auto leadRequests = [&] {
+        return std::count_if(h.server.requests.begin(), h.server.requests.end(), [](const auto &r) {
+            return r.target == "/user-api/lead-auth/private/api/leadInfo";
+        });
+    };
+    ASSERT_TRUE(h.waitUntil([&] { return leadRequests() == 2; })) << "the lead data asked again";
     EXPECT_TRUE(h.module->services().overlay.isVisible()) << "loading again";
 }
 
