@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(EKyc_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(EKyc_StepTwo_AccountListPlugin)
@@ -106,16 +108,37 @@ private:
     std::unique_ptr<QQuickItem> m_page;
 };
 
-Table &table()
+/// The application, made for the first run; it goes at the process's end, before the global
+/// data Qt made while the first table was built, which it still needs then.
+std::optional<QGuiApplication> application;
+/// The table of the run going on: made before each run and gone after it, while the application
+/// and its scene graph are still there.
+std::optional<Table> shown;
+
+void makeTable(const benchmark::State &)
 {
     static int argc = 1;
     static char name[] = "ekyc-bench";
     static char *argv[] = {name, nullptr};
+    if (application) {
+        shown.emplace();
+        return;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
-    static QGuiApplication app(argc, argv);
-    static Table shown;
-    return shown;
+    application.emplace(argc, argv);
+    shown.emplace();
+    std::atexit([] { application.reset(); });
+}
+
+void dropTable(const benchmark::State &)
+{
+    shown.reset();
+}
+
+Table &table()
+{
+    return *shown;
 }
 
 // A search answered: the new offer's rows of the first length, and the frame that shows them.
@@ -135,7 +158,11 @@ void BM_AccountTableShowsANewOffer(benchmark::State &state)
     }
     state.counters["rows"] = t.rows.rowCount();
 }
-BENCHMARK(BM_AccountTableShowsANewOffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccountTableShowsANewOffer)
+    ->Setup(makeTable)
+    ->Teardown(dropTable)
+
+    ->Unit(benchmark::kMillisecond);
 
 // A length button tapped: the offer filtered to the other length, and the frame that shows it.
 void BM_AccountTableSwitchesTheLength(benchmark::State &state)
@@ -150,7 +177,11 @@ void BM_AccountTableSwitchesTheLength(benchmark::State &state)
     }
     state.counters["rows"] = t.rows.rowCount();
 }
-BENCHMARK(BM_AccountTableSwitchesTheLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccountTableSwitchesTheLength)
+    ->Setup(makeTable)
+    ->Teardown(dropTable)
+
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: one frame of the same window with nothing changed.
 void BM_AccountTableFrameAlone(benchmark::State &state)
@@ -160,6 +191,10 @@ void BM_AccountTableFrameAlone(benchmark::State &state)
     for (auto _ : state)
         t.frame();
 }
-BENCHMARK(BM_AccountTableFrameAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccountTableFrameAlone)
+    ->Setup(makeTable)
+    ->Teardown(dropTable)
+
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
