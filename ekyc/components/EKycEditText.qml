@@ -13,6 +13,7 @@ Column {
     property string errorText
     // What a screen reader calls the field; fields without a title name themselves.
     property string accessibleName: title.length > 0 ? title : hintText
+    // Counted in whole characters: an emoji or a letter with its accents is one.
     property int maxLength: 200
     property int currentTextInputType: Qt.ImhNone
     // Keyboard hints filter nothing on a desktop: digits-only fields pass a validator.
@@ -24,6 +25,8 @@ Column {
     property string ownError: ""
     readonly property alias field: input
     property bool applying: false
+    // The text before the latest edit, from which an edit past the limit is cut back.
+    property string accepted: ""
 
     spacing: 8
 
@@ -32,6 +35,7 @@ Column {
         applying = true
         if (input.text !== newValue)
             input.text = newValue
+        accepted = input.text
         applying = false
         ownError = newError === undefined ? errorText : newError
     }
@@ -51,7 +55,6 @@ Column {
         width: parent.width
         hasError: control.ownError.length > 0
         placeholderText: control.hintText
-        maximumLength: control.maxLength
         inputMethodHints: control.currentTextInputType
         validator: control.validator
         readOnly: !control.enabled
@@ -59,6 +62,15 @@ Column {
         onTextChanged: {
             if (control.applying)
                 return
+            const kept = TextLimit.edit(control.accepted, text, control.maxLength)
+            if (kept !== text) {
+                // Shown cut first; the change that follows reports the text that is kept.
+                const cursor = Math.max(0, cursorPosition - (text.length - kept.length))
+                text = kept
+                cursorPosition = cursor
+                return
+            }
+            control.accepted = text
             control.ownError = ""
             if (control.callback)
                 control.callback(text)

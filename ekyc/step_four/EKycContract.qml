@@ -21,7 +21,27 @@ Page {
         ready = true
     }
 
+    function close() {
+        flick.dropFocus()
+        Navigator.popPage()
+    }
+
     background: Rectangle { color: "white" }
+
+    // The system's back closes the viewer as "Đồng ý" does; it acts once, on release.
+    focus: true
+    StackView.onActivated: forceActiveFocus()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Back || event.key === Qt.Key_Escape)
+            event.accepted = true
+    }
+    Keys.onReleased: event => {
+        if (event.key !== Qt.Key_Back && event.key !== Qt.Key_Escape)
+            return
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            close()
+    }
 
     Component.onCompleted: loadBaseUrl()
 
@@ -100,10 +120,7 @@ Page {
                 x: 16
                 width: parent.width - 32
                 title: "Đồng ý"
-                onPressed: {
-                    flick.dropFocus()
-                    Navigator.popPage()
-                }
+                onPressed: screen.close()
             }
         }
     }

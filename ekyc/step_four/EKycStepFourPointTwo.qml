@@ -103,9 +103,14 @@ Page {
         EKycStepFourNotifier.setFourPointTwoField(key, value)
     }
 
+    // A new 4.1 takes this screen's place. When the 4.1 that led here lies below, it gives way
+    // to the new one, so going back and forth never piles up screens.
     function goBack() {
         flick.dropFocus()
         EventHelper.registerEventOnly("REGISTER_eKYC_VAS_BACK")
+        const below = StackView.index > 0 ? StackView.view.get(StackView.index - 1) : null
+        if (below && below.objectName === "EKycStepFourPointOne")
+            Navigator.popPage()
         Navigator.replaceScreen("EKycStepFourPointOne")
     }
 
@@ -454,14 +459,66 @@ Page {
         }
     }
 
+    // The ring while the cards are on their way; once their load ended without any, a word and
+    // a way to ask again.
     Component {
         id: cardsLoading
         Item {
             objectName: "stepFourTwoCardsLoading"
-            implicitHeight: 32
+            implicitHeight: EKycStepFourNotifier.cardsUnavailable ? unavailable.implicitHeight : 32
             EKycBusyIndicator {
                 anchors.centerIn: parent
+                visible: !EKycStepFourNotifier.cardsUnavailable
                 trackColor: "#FFEEF0F1"
+            }
+            Column {
+                id: unavailable
+                objectName: "stepFourTwoCardsUnavailable"
+                width: parent.width
+                spacing: 4
+                visible: EKycStepFourNotifier.cardsUnavailable
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Chưa tải được danh sách thẻ"
+                    color: EKycColors.mainText
+                    font.family: Fonts.medium
+                    font.pixelSize: 14
+                }
+
+                Item {
+                    objectName: "stepFourTwoCardsRetry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: retryText.implicitWidth + 24
+                    height: 44
+
+                    Text {
+                        id: retryText
+                        anchors.centerIn: parent
+                        text: "Thử lại"
+                        color: AppConfig.getColor
+                        font.family: Fonts.semibold
+                        font.pixelSize: 14
+                        font.underline: true
+                    }
+                    EKycPressFeedback {
+                        radius: 6
+                        pressed: retryArea.pressed
+                    }
+                    MouseArea {
+                        id: retryArea
+                        anchors.fill: parent
+                        onClicked: {
+                            flick.dropFocus()
+                            EKycStepFourNotifier.getListCards()
+                        }
+                    }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Thử lại tải danh sách thẻ"
+                    Accessible.onPressAction: EKycStepFourNotifier.getListCards()
+                }
             }
         }
     }

@@ -63,6 +63,18 @@ FourPointOneRequestModel formOne(const LeadInfoResponseModel41::Data &lead)
     return form;
 }
 
+/// The lead's security question when the drop-down offers it; otherwise the first question, which
+/// is what the drop-down then shows, so the form sends what the customer sees.
+QString shownSecurityQuestion(const QString &stored)
+{
+    const QList<EKycDropDownButtonModel> questions = EKycStepFourNotifier::securityQuestions();
+    for (const EKycDropDownButtonModel &question : questions) {
+        if (question.value == stored)
+            return stored;
+    }
+    return questions.first().value;
+}
+
 QString referralCode(const LeadInfoResponseModel::Data &lead)
 {
     return lead.daoCode == QLatin1String(EKycStepFourNotifier::digitalStaffCode) ? lead.introducer
@@ -95,7 +107,7 @@ FourPointTwoRequestModel formTwo(const LeadInfoResponseModel::Data &lead)
     // An answer not given yet is false here; openPrimeCard / openVirtualCard keep it unanswered.
     form.isRegisterCard = lead.isRegisterCard.value_or(false);
     form.isRegisterCardVirtual = lead.isRegisterCardVirtual.value_or(false);
-    form.secretQuestion = lead.secretQuestion;
+    form.secretQuestion = shownSecurityQuestion(lead.secretQuestion);
     form.receiveCardBranchCode = lead.receiveCardBranchCode;
     form.receiveCardBranchAddress = lead.receiveCardBranchAddress;
     form.receiveCardBranchProvince = lead.receiveCardBranchProvince;
@@ -263,20 +275,33 @@ void EKycStepFourNotifier::getListCards()
 QCoro::Task<> EKycStepFourNotifier::getListCardsTask()
 {
     RunningRequest request = m_requests.start(Cards, OnLeaving::KeepAnswer);
+    if (m_cardsUnavailable) {
+        // Asked again: the card area waits for this answer.
+        m_cardsUnavailable = false;
+        emit changed();
+    }
     try {
         CardInfoResponseModel result = co_await StepFourApi(m_services).getListCards();
         if (!request.current())
             co_return;
         setCards(std::move(result.data.lstCard));
+        m_cardsUnavailable = m_cards.isEmpty();
     } catch (const std::exception &error) {
         logFailure("loading the cards", &error);
-        if (request.current() && untold(error))
+        if (!request.current())
+            co_return;
+        if (untold(error))
             showFailure();
+        m_cardsUnavailable = m_cards.isEmpty();
+        emit changed();
         co_return;
     } catch (...) {
         logFailure("loading the cards", nullptr);
-        if (request.current())
-            showFailure();
+        if (!request.current())
+            co_return;
+        showFailure();
+        m_cardsUnavailable = m_cards.isEmpty();
+        emit changed();
         co_return;
     }
     // The first card is preselected only in a form that exists by now; a form that a later

@@ -97,6 +97,9 @@ class EKycStepFourNotifier : public QObject
     Q_PROPERTY(QVariantList deliveryButtons READ deliveryButtonsForQml NOTIFY changed)
     Q_PROPERTY(QVariantList securityQuestions READ securityQuestionsForQml NOTIFY changed)
     Q_PROPERTY(QVariantList cardModels READ cardModelsForQml NOTIFY changed)
+    /// The latest card-list load ended without a card (it failed, or none is offered): the card
+    /// area says so and offers to load it again instead of waiting on.
+    Q_PROPERTY(bool cardsUnavailable READ cardsUnavailable NOTIFY changed)
 public:
     /// Purposes of the account, by `selectedUsesIndex`.
     static constexpr const char *usesCodes[] = {"OTHER", "SALARY", "NATIONAL_PAYMENT",
@@ -172,6 +175,7 @@ public:
     bool errorReceiveCardBrannchCode() const { return m_errorReceiveCardBrannchCode; }
     int openPrimeCard() const { return m_openPrimeCard; }
     const QList<EKycCard> &cards() const { return m_cards; }
+    bool cardsUnavailable() const { return m_cardsUnavailable; }
     const QString &daoName() const { return m_daoName; }
     const QString &daoNumber() const { return m_daoNumber; }
     const QString &daoError() const { return m_daoError; }
@@ -367,6 +371,7 @@ private:
     bool m_errorReceiveCardBrannchCode = false;
     int m_openPrimeCard = -1;
     QList<EKycCard> m_cards;
+    bool m_cardsUnavailable = false;
     QString m_daoName;
     QString m_daoNumber;
     QString m_daoError;

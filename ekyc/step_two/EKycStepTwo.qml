@@ -216,6 +216,7 @@ Page {
             EKycAccountList {
                 x: 18
                 width: parent.width - 36
+                viewport: flick
             }
 
             Item {

@@ -90,6 +90,12 @@ EKycStepTwoNotifier::EKycStepTwoNotifier(const Services &services, StateRegistry
     , m_requests(services.navigator, {Search, Select, Unselect})
 {
     connect(&m_requests, &RequestTracker::changed, this, &EKycStepTwoNotifier::changed);
+    connect(this, &EKycStepTwoNotifier::changed, this, &EKycStepTwoNotifier::showAccountRows);
+}
+
+void EKycStepTwoNotifier::showAccountRows()
+{
+    m_accountRows.show(m_accountList, getCurrentSelectedAccountLength());
 }
 
 const QList<EKycDropDownButtonModel> &EKycStepTwoNotifier::tailNumberTypes() const
@@ -107,11 +113,6 @@ QVariantList EKycStepTwoNotifier::tailNumberTypesForQml() const
                                 {QStringLiteral("label"), range.label},
                                 {QStringLiteral("value"), range.value}});
     return list;
-}
-
-QVariantList EKycStepTwoNotifier::accountListForQml() const
-{
-    return mapped(m_accountList);
 }
 
 QVariantList EKycStepTwoNotifier::selectButtonModelsForQml() const
@@ -204,6 +205,7 @@ void EKycStepTwoNotifier::clearData()
     clearResults();
     m_selectedEKycStepTwoSelectButtonIndex = 0;
     m_selectingAccountNumber.clear();
+    showAccountRows();
 }
 
 QString EKycStepTwoNotifier::priceText(const QString &amount)

@@ -3,6 +3,7 @@
 #include "ekyc/components/ekyc_drop_down_button_model.h"
 #include "ekyc/platform/request_tracker.h"
 #include "ekyc/step_two/account_list/ekyc_account_list_model.h"
+#include "ekyc/step_two/account_list/ekyc_account_rows.h"
 #include "ekyc/step_two/select_buttons/ekyc_step_two_select_button_model.h"
 
 #include <QCoro/QCoroTask>
@@ -30,7 +31,8 @@ class EKycStepTwoNotifier : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QVariantList tailNumberTypes READ tailNumberTypesForQml NOTIFY changed)
     Q_PROPERTY(int selectedTailNumberType READ selectedTailNumberType NOTIFY changed)
-    Q_PROPERTY(QVariantList accountList READ accountListForQml NOTIFY changed)
+    /// The table's rows: the offered numbers of the selected length.
+    Q_PROPERTY(ekyc::EKycAccountRows *accountRows READ accountRows CONSTANT)
     Q_PROPERTY(bool isLoadingUnselectedAccount READ isLoadingUnselectedAccount NOTIFY changed)
     Q_PROPERTY(int selectedEKycStepTwoSelectButtonIndex READ selectedEKycStepTwoSelectButtonIndex
                    NOTIFY changed)
@@ -52,6 +54,7 @@ public:
     const QList<EKycDropDownButtonModel> &tailNumberTypes() const;
     int selectedTailNumberType() const { return m_selectedTailNumberType; }
     const QList<EKycAccountListModel> &accountList() const { return m_accountList; }
+    EKycAccountRows *accountRows() { return &m_accountRows; }
     bool isLoadingUnselectedAccount() const { return m_requests.isRunning(Unselect); }
     int selectedEKycStepTwoSelectButtonIndex() const
     {
@@ -110,7 +113,6 @@ signals:
 
 private:
     QVariantList tailNumberTypesForQml() const;
-    QVariantList accountListForQml() const;
     QVariantList selectButtonModelsForQml() const;
 
     QCoro::Task<> choosePhoneNumber(const RunningRequest &request);
@@ -121,6 +123,8 @@ private:
     static bool ignoredAfterLeaving(const RunningRequest &request);
     void showResults(const SearchSpecialAccountResponseModel &result);
     void clearResults();
+    /// The table's rows follow the offer and the selected length.
+    void showAccountRows();
 
     enum Request
     {
@@ -139,6 +143,7 @@ private:
     std::optional<QList<EKycDropDownButtonModel>> m_tailNumberTypes;
     int m_selectedTailNumberType = 0;
     QList<EKycAccountListModel> m_accountList;
+    EKycAccountRows m_accountRows;
     int m_selectedEKycStepTwoSelectButtonIndex = 0;
     QList<EKycStepTwoSelectButtonModel> m_selectButtonModels;
     QString m_selectingAccountNumber;

@@ -452,6 +452,76 @@ TEST_F(FinishScreens, ContractWithoutAWebEngineSaysSoAndAgreeStillCloses)
     EXPECT_TRUE(open(QStringLiteral("EKycStepFourConfirm")));
 }
 
+TEST_F(FinishScreens, FourthFinalResendClosesTheOtpScreenAndSendsNothing)
+{
+    start(h.server.baseUrl());
+    ASSERT_TRUE(openTerms());
+    h.server.enqueue(ScriptedAnswer::json(200,
+                                          R"({"status":"SUCCESS","code":"LEAD-01",)"
+                                          R"("message":"","data":{"sessionToConfirmed":"S-1"}})"));
+    tap(QStringLiteral("stepFourConfirmAccept"));
+    ASSERT_TRUE(open(QStringLiteral("EKycOtp")));
+    // Three resends were granted already.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(otp().increaseResendOtpCount());
+    const qsizetype sent = h.server.requests.size();
+    clock.advance(181 * 1000);
+    h.settle();
+    tap(QStringLiteral("otpResend"));
+    EXPECT_TRUE(h.waitUntil([&] {
+        return h.find(QStringLiteral("EKycOtp")) == nullptr &&
+               h.findText(QString::fromUtf8(EKycOTPNotifier::tooManyAttempts)) != nullptr;
+    })) << "the OTP screen closes with the limit text on screen";
+    EXPECT_EQ(h.topPage()->objectName(), u"EKycStepFourConfirm");
+    for (int i = 0; i < 5; ++i)
+        h.settle();
+    EXPECT_EQ(h.server.requests.size(), sent) << "no new code is asked for";
+    EXPECT_EQ(stepOne().sessionToConfirmed(), u"S-1");
+}
+
+TEST_F(FinishScreens, SystemBackClosesTheContractViewer)
+{
+    start(h.server.baseUrl());
+    ASSERT_TRUE(openTerms());
+    for (const Qt::Key key : {Qt::Key_Back, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        h.module->navigator().pushScreen(
+            QStringLiteral("EKycContract"),
+            {{QStringLiteral("webViewSource"), pageUrls.value(QStringLiteral("NoWebEngine"))}});
+        ASSERT_TRUE(open(QStringLiteral("EKycContract")));
+        const int depth = h.module->navigator().depth();
+        h.ui.pressKey(key);
+        ASSERT_TRUE(open(QStringLiteral("EKycStepFourConfirm")));
+        EXPECT_EQ(h.module->navigator().depth(), depth - 1) << "one press closes one screen";
+    }
+}
+
+TEST_F(FinishScreens, TheHostGetsTheFinalMessageAsReceived)
+{
+    start(h.server.baseUrl());
+    ASSERT_TRUE(openTerms());
+    h.server.enqueue(ScriptedAnswer::json(200,
+                                          R"({"status":"SUCCESS","code":"LEAD-01",)"
+                                          R"("message":"","data":{"sessionToConfirmed":"S-1"}})"));
+    tap(QStringLiteral("stepFourConfirmAccept"));
+    ASSERT_TRUE(open(QStringLiteral("EKycOtp")));
+    // Longer than any toast shows, with a letter and its accent where a toast would cut.
+    const std::string message = std::string(299, 'x') + "e\xCC\xA3\xCC\x82" + std::string(120, 'y');
+    const nlohmann::ordered_json answer = {
+        {"status", "SUCCESS"},   {"code", "00"},       {"message", message},
+        {"path", "/confirmOTP"}, {"requestId", "r-1"}, {"data", {{"accountNumber", "0907000031"}}}};
+    h.server.enqueue(ScriptedAnswer::json(200, QByteArray::fromStdString(answer.dump())));
+    typeCode(QStringLiteral("123456"));
+    tap(QStringLiteral("otpContinue"));
+    ASSERT_TRUE(open(QStringLiteral("EKycSuccess")));
+    tap(QStringLiteral("successLogin"));
+    ASSERT_TRUE(h.waitUntil([&] { return successCalls.size() == 1; }));
+    const auto outer = nlohmann::ordered_json::parse(
+        successCalls[0].toMap().value("data").toString().toStdString());
+    EXPECT_EQ(outer["message"], message);
+    EXPECT_EQ(outer["requestId"], "r-1");
+}
+
 TEST_F(FinishScreens, FinishScreensScrollToTheirLastControlAndEveryTapShows)
 {
     const QVariantMap full = {{"fullName", "Nguyễn Thị Phương Thảo"},

@@ -10,6 +10,10 @@
 #include "reference_data.h"
 #include "sandbox_context.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -508,6 +512,188 @@ TEST_F(StepFourPointTwoScreen, EveryLayoutScrollsAtBothSizesEveryTapShowsAndBack
     EXPECT_EQ(h.module->navigator().depth(), depth);
     EXPECT_TRUE(h.waitUntil([&] { return !h.events.isEmpty(); }));
     EXPECT_EQ(h.events, QStringList{"REGISTER_eKYC_VAS_BACK"});
+}
+
+/// Delivers `text` to the focused field as a phone's keyboard commits it.
+void commitText(QQuickWindow &window, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(window.focusObject(), &event);
+}
+
+TEST_F(StepFourPointTwoScreen, WhatTheFieldsAndTheQuestionShowIsWhatIsSent)
+{
+    // U+1F600 as its surrogate pair; "ệ" as "e" with a dot below and a circumflex.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString decomposed = QStringLiteral("e") + QChar(0x0323) + QChar(0x0302);
+    Sandbox sandbox(temp.path());
+    // A question the drop-down does not offer: the first one is shown, so it is the one sent.
+    openFor(sandbox, [](sandbox::Lead &lead) { lead.doc["info42"] = {{"secretQuestion", "SQX"}}; });
+    EXPECT_EQ(field("secretQuestion"), u"SQM");
+    tap(QStringLiteral("stepFourTwoCardQuestion_true"));
+    EXPECT_EQ(
+        item(QStringLiteral("stepFourTwoVirtualCardQuestion"))->property("selectedIndex").toInt(),
+        0);
+
+    const auto shownText = [&](const QString &name) {
+        return h.find(QStringLiteral("ekycEditTextField"), item(name))->property("text").toString();
+    };
+    const struct
+    {
+        const char *field;
+        int limit;
+        std::function<QString()> stored;
+    } fields[] = {
+        {"stepFourTwoVirtualCardSecurityAnswer", 35, [&] { return field("answerQuestion"); }},
+        {"stepFourTwoReferral", 10, [&] { return state().daoNumber(); }},
+    };
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.field);
+        const QString name = QString::fromLatin1(f.field);
+        const QString start = QString(f.limit - 2, u'a');
+        typeInto(name, start);
+        // An accented letter and an emoji as the last two allowed characters stay whole.
+        commitText(h.window, decomposed + smile);
+        h.settle();
+        EXPECT_EQ(shownText(name), start + decomposed + smile);
+        EXPECT_EQ(f.stored(), start + decomposed + smile);
+        // Past the limit nothing more is taken, not even half of an emoji.
+        commitText(h.window, smile);
+        commitText(h.window, QStringLiteral("b"));
+        h.settle();
+        EXPECT_EQ(shownText(name), start + decomposed + smile);
+        EXPECT_EQ(f.stored(), start + decomposed + smile);
+    }
+}
+
+TEST_F(StepFourPointTwoScreen, RoundTripsBetweenPointOneAndPointTwoKeepTheStackDepth)
+{
+    Sandbox sandbox(temp.path());
+    token = sandbox.leadAtPointTwo(pid, phone);
+    start(sandbox.baseUrl());
+    h.module->navigator().registerScreen(
+        QStringLiteral("EKycStepFourPointOne"),
+        QUrl(QStringLiteral("qrc:/EKyc/StepFour/EKycStepFourPointOne.qml")));
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepFourPointOne"));
+    const auto pointOneLoaded = [&] {
+        return open(QStringLiteral("EKycStepFourPointOne")) &&
+               h.waitUntil([&] { return state().isLeadInfo41Loaded(); });
+    };
+    ASSERT_TRUE(pointOneLoaded());
+    int depthAtPointTwo = 0;
+    for (int trip = 1; trip <= 5; ++trip) {
+        SCOPED_TRACE(trip);
+        tap(QStringLiteral("stepFourOneContinue"));
+        ASSERT_TRUE(open(QStringLiteral("EKycStepFourPointTwo")));
+        ASSERT_TRUE(h.waitUntil([&] { return state().isLeadInfo42Loaded(); }));
+        if (trip == 1)
+            depthAtPointTwo = h.module->navigator().depth();
+        EXPECT_EQ(h.module->navigator().depth(), depthAtPointTwo);
+        tap(QStringLiteral("stepFourTwoBack"));
+        ASSERT_TRUE(pointOneLoaded());
+        EXPECT_EQ(h.module->navigator().depth(), depthAtPointTwo - 1);
+    }
+    EXPECT_EQ(h.events.count(QStringLiteral("REGISTER_eKYC_VAS_BACK")), 5);
+}
+
+TEST_F(StepFourPointTwoScreen, OnASmallPhoneTheChoicesAndThePickedNamesShowWhole)
+{
+    Sandbox sandbox(temp.path());
+    // Delivered to an address in a ward whose name is long for a half-width box.
+    token = sandbox.leadAtPointTwo(pid, phone, [](sandbox::Lead &lead) {
+        lead.doc["info42"] = {{"isRegisterCard", true}};
+    });
+    const QSize small(320, 568);
+    start(sandbox.baseUrl(), small);
+    ASSERT_TRUE(openPointTwo());
+    for (const char *button :
+         {"stepFourTwoDelivery_current_address", "stepFourTwoDelivery_branch"}) {
+        SCOPED_TRACE(button);
+        scrollTo(QString::fromLatin1(button));
+        QQuickItem *found = item(QString::fromLatin1(button));
+        const QRectF area = found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+        EXPECT_GE(area.left(), 0);
+        EXPECT_LE(area.right(), small.width());
+    }
+    pick(QStringLiteral("stepFourTwoDeliveryAddressProvince"), QStringLiteral("79"));
+    pick(QStringLiteral("stepFourTwoDeliveryAddressDistrict"), QStringLiteral("760"));
+    pick(QStringLiteral("stepFourTwoDeliveryAddressWard"), QStringLiteral("26740"));
+    for (const char *box :
+         {"stepFourTwoDeliveryAddressDistrict", "stepFourTwoDeliveryAddressWard"}) {
+        SCOPED_TRACE(box);
+        QQuickItem *chosen = item(QString::fromLatin1(box) + QStringLiteral("Label"));
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->property("text").toString(), label(QString::fromLatin1(box)));
+        EXPECT_FALSE(chosen->property("truncated").toBool());
+        QQuickItem *frame = item(QString::fromLatin1(box) + QStringLiteral("Box"));
+        EXPECT_LE(chosen->property("contentHeight").toReal(), frame->height());
+    }
+    shotAt(QStringLiteral("stepFourTwoDeliveryAddressWard"),
+           QStringLiteral("step-four-two-small-phone-names"));
+}
+
+TEST_F(StepFourPointTwoScreen, ACardListWithoutCardsSaysSoAndAsksAgainOnRetry)
+{
+    const std::filesystem::path data = copiedData(temp.path());
+    editCards(data, [](sandbox::Json &) { return false; });
+    Sandbox sandbox(temp.path(), data);
+    token = sandbox.leadAtPointTwo(pid, phone);
+    start(sandbox.baseUrl());
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepFourPointTwo"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepFourPointTwo")));
+    ASSERT_TRUE(h.waitUntil([&] { return state().isLeadInfo42Loaded(); }));
+    tap(QStringLiteral("stepFourTwoCardQuestion_true"));
+    ASSERT_TRUE(h.waitUntil([&] { return shown(QStringLiteral("stepFourTwoCardsUnavailable")); }));
+    EXPECT_TRUE(h.findText(QStringLiteral("Chưa tải được danh sách thẻ")));
+    shotAt(QStringLiteral("stepFourTwoCardsUnavailable"),
+           QStringLiteral("step-four-two-cards-unavailable"));
+
+    const auto cardRequests = [&] {
+        return int(h.log.lines.filter(QStringLiteral("API_REQUEST: "))
+                       .filter(QStringLiteral("api/cardInfo"))
+                       .size());
+    };
+    const int before = cardRequests();
+    ASSERT_GT(before, 0);
+    tap(QStringLiteral("stepFourTwoCardsRetry"));
+    ASSERT_TRUE(h.waitUntil([&] { return cardRequests() == before + 1; }));
+    EXPECT_TRUE(h.waitUntil([&] { return shown(QStringLiteral("stepFourTwoCardsUnavailable")); }))
+        << "still none: the word and the retry stay";
+}
+
+TEST_F(StepFourPointTwoScreen, AFailedLoadSaysSoAndContinueAsksAgain)
+{
+    start(h.server.baseUrl());
+    // The lead data and the card list both fail.
+    h.server.enqueue(ScriptedAnswer::json(500, R"({"status":"FAIL"})"));
+    h.server.enqueue(ScriptedAnswer::json(500, R"({"status":"FAIL"})"));
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepFourPointTwo"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepFourPointTwo")));
+    EXPECT_TRUE(h.module->services().overlay.isVisible());
+    ASSERT_TRUE(h.waitUntil(
+        [&] { return h.server.requests.size() == 2 && !state().isLoadingLeadInfo42(); }));
+    h.settle();
+    EXPECT_FALSE(h.module->services().overlay.isVisible()) << "no overlay left up";
+    EXPECT_TRUE(toastShown(QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau")));
+    // The card list's failure may have raised a toast of its own: tapped away too.
+    for (int i = 0; i < 3 && item(QStringLiteral("toastBox")); ++i) {
+        h.clickAt(QPointF(195, 20));
+        h.settle();
+    }
+    ASSERT_EQ(item(QStringLiteral("toastBox")), nullptr);
+    EXPECT_TRUE(item(QStringLiteral("stepFourTwoContinue"))->property("isEnable").toBool());
+
+    h.server.enqueue(ScriptedAnswer::neverAnswer());
+    h.server.enqueue(ScriptedAnswer::neverAnswer());
+    tap(QStringLiteral("stepFourTwoContinue"));
+    const auto leadRequests = [&] {
+        return std::count_if(h.server.requests.begin(), h.server.requests.end(), [](const auto &r) {
+            return r.target == "/user-api/lead-auth/private/api/leadInfo";
+        });
+    };
+    ASSERT_TRUE(h.waitUntil([&] { return leadRequests() == 2; })) << "the lead data asked again";
+    EXPECT_TRUE(h.module->services().overlay.isVisible()) << "loading again";
 }
 
 } // namespace

@@ -211,6 +211,10 @@ TEST_F(StepFourScreens, ChooserWithoutStoredCodesOpensEmptyListsUntilAProvinceIs
         tap(QString::fromLatin1(box));
         ASSERT_TRUE(open(QStringLiteral("EKycSearchableList")));
         EXPECT_EQ(rows(), 0);
+        // An empty list says so rather than leave a blank page.
+        EXPECT_TRUE(shown(QStringLiteral("searchableListEmpty")));
+        EXPECT_EQ(text(QStringLiteral("searchableListEmpty")),
+                  u"Chưa có dữ liệu để lựa chọn, vui lòng thử lại sau");
         back();
         ASSERT_TRUE(open(QStringLiteral("chooserPage")));
     }
@@ -228,6 +232,7 @@ TEST_F(StepFourScreens, ChooserWithoutStoredCodesOpensEmptyListsUntilAProvinceIs
     h.screenshot(QStringLiteral("step-four-searchable-list-search"));
     search->setProperty("text", QStringLiteral("hà noi"));
     EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(text(QStringLiteral("searchableListEmpty")), u"Không tìm thấy kết quả phù hợp");
     search->setProperty("text", QString());
     EXPECT_EQ(rows(), 2);
     back();

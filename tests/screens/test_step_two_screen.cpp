@@ -278,6 +278,75 @@ TEST_F(StepTwoScreen, BookingsHoldTheScreenAndALateSearchChangesNothing)
     EXPECT_TRUE(state().accountList().isEmpty()) << "the late results are not shown";
 }
 
+/// An answer of `perGroup` five-digit and as many nine-digit numbers, each with a fee.
+QByteArray longOffer(int perGroup)
+{
+    QByteArray five;
+    QByteArray nine;
+    for (int i = 0; i < perGroup; ++i) {
+        const QByteArray sep = i ? "," : "";
+        five += sep + R"({"account":")" + QByteArray::number(10000 + i) +
+                R"(","onlineFeeAmount":"500000","offlineFeeAmount":"1000000"})";
+        nine += sep + R"({"account":")" + QByteArray::number(100000000 + i) +
+                R"(","onlineFeeAmount":"0","offlineFeeAmount":"200000"})";
+    }
+    return R"({"status":"SUCCESS","code":"00","message":"","path":"/s","requestId":"r",)"
+           R"("data":{"vip5":[)" +
+           five + R"(],"vip9":[)" + nine + "]}}";
+}
+
+/// The table rows that exist as items, found through the item tree.
+QStringList madeRows(QQuickItem *from)
+{
+    QStringList rows;
+    for (QQuickItem *child : from->childItems()) {
+        if (child->objectName().startsWith(u"ekycAccountRow"))
+            rows.append(child->objectName().mid(int(std::strlen("ekycAccountRow"))));
+        rows += madeRows(child);
+    }
+    return rows;
+}
+
+TEST_F(StepTwoScreen, ALongOfferMakesOnlyTheRowsOnScreenAndEveryRowCanBeChosen)
+{
+    constexpr int perGroup = 5000;
+    searchFor(QStringLiteral("6868"), longOffer(perGroup));
+    ASSERT_EQ(state().accountList().size(), 2 * perGroup);
+    QQuickItem *table = item("ekycAccountList");
+    const int rowHeight = table->property("rowHeight").toInt();
+    EXPECT_EQ(table->height(), 40 + perGroup * rowHeight) << "the page scrolls over every row";
+
+    for (const char *button : {"ekycStepTwoSelectButton5", "ekycStepTwoSelectButton9"}) {
+        SCOPED_TRACE(button);
+        h.click(reveal(item(button)));
+        const QString first = button[std::strlen(button) - 1] == '5' ? QStringLiteral("10000")
+                                                                     : QStringLiteral("100000000");
+        const QString last = QString::number(first.toLongLong() + perGroup - 1);
+        QStringList made = madeRows(table);
+        EXPECT_TRUE(made.contains(first));
+        EXPECT_LT(made.size(), 60) << "a few screens of rows, not the offer";
+
+        // At the end of the page the last numbers are there, each at its place in the list.
+        scrollDown();
+        made = madeRows(table);
+        ASSERT_TRUE(made.contains(last));
+        EXPECT_LT(made.size(), 60);
+        QQuickItem *row = item(("ekycAccountRow" + last.toStdString()).c_str());
+        const QRectF area = row->mapRectToItem(table, QRectF(0, 0, row->width(), row->height()));
+        EXPECT_EQ(area.top(), 40 + (perGroup - 1) * rowHeight);
+        EXPECT_TRUE(shown(("ekycAccountChoose" + last.toStdString()).c_str()));
+        item("stepTwo")->setProperty("contentY", 0);
+        h.settle();
+    }
+
+    // The last row of the long list books its own number.
+    scrollDown();
+    h.server.enqueue(ScriptedAnswer::neverAnswer());
+    h.click(item("ekycAccountChoose100004999"));
+    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 2; }));
+    EXPECT_EQ(h.server.requests.back().body, R"({"accountNumber":"100004999","isPhone":false})");
+}
+
 TEST_F(StepTwoScreen, LongNumbersNeverOverprintTheFee)
 {
     const QByteArray longest = R"({"status":"SUCCESS","code":"00","message":"","path":"/s",

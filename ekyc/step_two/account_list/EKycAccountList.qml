@@ -3,17 +3,17 @@ import QtQuick.Layouts
 import EKyc
 import EKyc.Components
 
-// The offered numbers of the selected length, each with its fee and a "Chọn" button.
+// The offered numbers of the selected length, each with its fee and a "Chọn" button. The rows
+// come from a list model and only those inside the page's visible area are made, so an offer of
+// thousands of numbers costs no more than a screenful.
 Rectangle {
     id: table
     objectName: "ekycAccountList"
 
-    readonly property var accounts: EKycStepTwoNotifier.accountList
-    // Read through the selected index so the rows follow the length buttons.
-    readonly property int shownLength: EKycStepTwoNotifier.selectedEKycStepTwoSelectButtonIndex
-                                       >= 0 ? EKycStepTwoNotifier.getCurrentSelectedAccountLength()
-                                            : 0
-    readonly property var rows: accounts.filter(account => account.accountLength === shownLength)
+    // The scrolling page the table lies in; without one every row is made.
+    property Flickable viewport: null
+
+    readonly property var rows: EKycStepTwoNotifier.accountRows
     readonly property string selecting: EKycStepTwoNotifier.selectingAccountNumber
 
     // The number column is as wide as the longest number offered; the fee takes the rest. When
@@ -24,15 +24,27 @@ Rectangle {
     readonly property int buttonWidth: 64
     readonly property int iconWidth: 26
     readonly property int minFeeWidth: 96
-    readonly property real numberWidth: {
-        let widest = 0
-        for (const account of rows)
-            widest = Math.max(widest, numberMetrics.advanceWidth(account.accountNumber))
-        // Never narrower than its heading, so short numbers keep "Số tài khoản" whole.
-        return Math.ceil(Math.max(iconWidth + widest, headingMetrics.advanceWidth("Số tài khoản")))
-    }
+    // Numbers are drawn in lining figures of one width, so the longest is the widest.
+    readonly property real numberWidth: Math.ceil(Math.max(
+        iconWidth + numberMetrics.advanceWidth(rows.longestNumber),
+        headingMetrics.advanceWidth("Số tài khoản")))
     readonly property real innerWidth: width - 2 * sideMargin
     readonly property bool stacked: numberWidth + minFeeWidth + buttonWidth + 2 * gap > innerWidth
+    // Every row is as tall as the others, so the table knows its height without making them.
+    readonly property int rowHeight: stacked ? 84 : 60
+    readonly property int headerHeight: 40
+    readonly property real rowsHeight: rows.count * rowHeight
+
+    // The stretch of the rows the page shows, in the rows' own coordinates.
+    readonly property real topInPage: {
+        // Followed through the table's place and the page's size, which move it.
+        y; height; viewport ? viewport.contentHeight : 0
+        return viewport ? table.mapToItem(viewport.contentItem, 0, 0).y + headerHeight : 0
+    }
+    readonly property real windowTop: viewport
+        ? Math.max(0, Math.min(rowsHeight, viewport.contentY - topInPage)) : 0
+    readonly property real windowHeight: viewport
+        ? Math.max(0, Math.min(rowsHeight - windowTop, viewport.height)) : rowsHeight
 
     FontMetrics {
         id: numberMetrics
@@ -45,21 +57,21 @@ Rectangle {
         font.pixelSize: 13
     }
 
-    visible: accounts.length > 0
-    implicitHeight: visible ? body.implicitHeight : 0
+    visible: rows.total > 0
+    implicitHeight: visible ? headerHeight + rowsHeight : 0
     radius: 10
     color: "white"
     border.color: EKycColors.dash
     border.width: 1
     clip: true
 
-    Column {
+    Item {
         id: body
-        width: parent.width
+        anchors.fill: parent
 
         Rectangle {
             width: parent.width
-            height: 40
+            height: table.headerHeight
             radius: table.radius
             color: EKycColors.fieldFill
 
@@ -90,16 +102,37 @@ Rectangle {
             }
         }
 
-        Repeater {
+        ListView {
+            id: rowList
+            objectName: "ekycAccountRows"
+            y: table.headerHeight + table.windowTop
+            width: parent.width
+            height: table.windowHeight
+            interactive: false
+            clip: true
+            // A screen below and above stays made, so a scroll shows rows at once.
+            cacheBuffer: table.viewport ? table.viewport.height : 0
             model: table.rows
+            // The rows of a new offer or of the stretch scrolled to are made at once, not at the
+            // next frame, so they are there for a tap (and a screen reader) as soon as they show.
+            onCountChanged: forceLayout()
+            onHeightChanged: forceLayout()
+            onContentYChanged: forceLayout()
+            // The list shows the stretch of the rows the page scrolled to.
+            Binding on contentY {
+                value: table.windowTop
+                restoreMode: Binding.RestoreNone
+            }
 
-            Rectangle {
+            delegate: Rectangle {
                 id: row
-                required property var modelData
+                required property string accountNumber
+                required property string fee
+                required property string feeOrigional
                 required property int index
-                objectName: "ekycAccountRow" + modelData.accountNumber
-                width: body.width
-                height: Math.max(56, cells.implicitHeight + 16)
+                objectName: "ekycAccountRow" + accountNumber
+                width: rowList.width
+                height: table.rowHeight
                 color: "white"
 
                 Rectangle {
@@ -136,7 +169,7 @@ Rectangle {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: row.modelData.accountNumber
+                            text: row.accountNumber
                             color: EKycColors.mainText
                             font.family: Fonts.semibold
                             font.pixelSize: 14
@@ -153,9 +186,9 @@ Rectangle {
                         Text {
                             objectName: "ekycAccountFee"
                             width: parent.width
-                            text: row.modelData.fee === "0"
+                            text: row.fee === "0"
                                   ? "Miễn phí"
-                                  : EKycStepTwoNotifier.formatPrice(row.modelData.fee)
+                                  : EKycStepTwoNotifier.formatPrice(row.fee)
                             color: AppConfig.getColor
                             wrapMode: Text.Wrap
                             font.family: Fonts.semibold
@@ -164,7 +197,7 @@ Rectangle {
                         Text {
                             objectName: "ekycAccountFeeOrigional"
                             width: parent.width
-                            text: EKycStepTwoNotifier.formatPrice(row.modelData.feeOrigional)
+                            text: EKycStepTwoNotifier.formatPrice(row.feeOrigional)
                             color: EKycColors.labelText
                             wrapMode: Text.Wrap
                             font.family: Fonts.medium
@@ -174,18 +207,18 @@ Rectangle {
                     }
 
                     EKycAccountListButton {
-                        objectName: "ekycAccountChoose" + row.modelData.accountNumber
+                        objectName: "ekycAccountChoose" + row.accountNumber
                         Layout.row: 0
                         Layout.column: table.stacked ? 1 : 2
                         Layout.rowSpan: table.stacked ? 2 : 1
                         Layout.preferredWidth: table.buttonWidth
                         Layout.alignment: Qt.AlignVCenter
                         label: "Chọn"
-                        accessibleName: "Chọn số tài khoản " + row.modelData.accountNumber
+                        accessibleName: "Chọn số tài khoản " + row.accountNumber
                         enabled: table.selecting === ""
                         busy: table.selecting !== ""
-                              && table.selecting === row.modelData.accountNumber
-                        onTap: EKycStepTwoNotifier.selectSpecialAccount(row.modelData)
+                              && table.selecting === row.accountNumber
+                        onTap: EKycStepTwoNotifier.selectSpecialAccount(table.rows.get(row.index))
                     }
                 }
             }

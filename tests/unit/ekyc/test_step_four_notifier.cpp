@@ -520,6 +520,21 @@ TEST_F(StepFourNotifierTest, LeadDataFillsTheFourPointTwoForm)
                            "Phường Phúc Xá", "00001"}));
     EXPECT_EQ(home.secretQuestion, u"SQS");
     EXPECT_EQ(home.receiveCardBranchName, QStringLiteral("Kelvora Sài Gòn"));
+
+    // The form holds the question the drop-down shows: an unknown or empty code shows (and so
+    // sends) the first one, as an absent or null key reads.
+    const struct
+    {
+        const char *stored;
+        Json value;
+    } questions[] = {
+        {"SQX", "SQX"}, {"empty", ""}, {"null", nullptr}, {"absent", absent}, {"SQS", "SQS"}};
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q.stored);
+        load42(notifier, lead42({{"secretQuestion", q.value}}));
+        EXPECT_EQ(notifier.fourPointTwoRequestModel()->secretQuestion,
+                  q.value == "SQS" ? u"SQS" : u"SQM");
+    }
     EXPECT_EQ(notifier.property("leadInfoResponseModel")
                   .toMap()
                   .value("data")

@@ -46,6 +46,9 @@ FinishResponseModel FinishResponseModel::fromJson(const Json &json)
     FinishResponseModel model;
     model.data = Data::fromJson(reader.object("data"));
     readEnvelope(reader, model);
+    // The host receives the envelope as the backend sent it; only what a screen shows is cut,
+    // and no screen shows this message.
+    model.message = reader.text("message");
     return model;
 }
 

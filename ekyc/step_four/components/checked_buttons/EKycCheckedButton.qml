@@ -3,16 +3,14 @@ import EKyc
 import EKyc.Components
 
 // One choice button: a check mark and the name in a bordered box, brand-coloured when selected.
-// Unless it is the last of its row, a 20-point gap follows it.
 Item {
     id: button
 
-    property bool lastInRow: false
     property bool selected: false
     property var choiceModel: ({})
     signal tap(var choice)
 
-    implicitWidth: box.width + (lastInRow ? 0 : 20)
+    implicitWidth: box.width
     implicitHeight: 48
 
     Rectangle {

@@ -2,7 +2,8 @@ import QtQuick
 
 // A row of mutually exclusive choice buttons. A tap shows its button selected at once and then
 // reports the choice; what is shown after the next redraw of the screen comes from the screen.
-Row {
+// Buttons that do not fit beside each other (a small phone) continue on the next line.
+Flow {
     id: buttons
     objectName: "ekycCheckedButtons"
 
@@ -20,6 +21,8 @@ Row {
     }
 
     onSelectedIndexChanged: rebuild()
+    width: parent ? parent.width : implicitWidth
+    spacing: 20
 
     Repeater {
         model: buttons.items
@@ -30,7 +33,6 @@ Row {
             objectName: buttons.objectName + "_" + modelData.tag
             choiceModel: modelData
             selected: index === buttons.shownIndex
-            lastInRow: index === buttons.items.length - 1
             onTap: choice => {
                 buttons.shownIndex = choice.index
                 buttons.choice(choice)

@@ -25,20 +25,24 @@ Column {
     Rectangle {
         objectName: picker.objectName + "Box"
         width: parent.width
-        height: 48
+        // Grows with a long name: the customer reads all of what he picked, even on a half-width
+        // box of a small phone.
+        height: Math.max(48, chosen.implicitHeight + 20)
         radius: 8
         color: EKycColors.fieldFill
         border.width: 1
         border.color: picker.errorShown ? EKycColors.error : "white"
 
         Text {
+            id: chosen
+            objectName: picker.objectName + "Label"
             anchors.left: parent.left
             anchors.right: arrow.left
             anchors.leftMargin: 12
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: picker.label
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             color: EKycColors.mainText
             font.family: Fonts.medium
             font.pixelSize: 14

@@ -144,4 +144,21 @@ Page {
             Accessible.onPressAction: Navigator.popPage(row.modelData)
         }
     }
+
+    // An empty page says why, so the customer knows to go back rather than wait.
+    Text {
+        objectName: "searchableListEmpty"
+        anchors.top: head.bottom
+        anchors.topMargin: 24
+        x: 16
+        width: parent.width - 32
+        visible: page.filtered.length === 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: page.items.length === 0 ? "Chưa có dữ liệu để lựa chọn, vui lòng thử lại sau"
+                                      : "Không tìm thấy kết quả phù hợp"
+        color: EKycColors.labelText
+        font.family: Fonts.medium
+        font.pixelSize: 14
+    }
 }

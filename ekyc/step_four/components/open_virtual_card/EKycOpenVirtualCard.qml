@@ -19,8 +19,7 @@ Column {
 
     spacing: 12
 
-    // "SQS" is the second question; "SQM" and anything unknown show the first (an unknown code
-    // stays stored until the customer picks).
+    // "SQS" is the second question, "SQM" the first; the state stores no other code.
     function questionIndex(stored) {
         return stored.secretQuestion === "SQS" ? 1 : 0
     }
