@@ -322,7 +322,9 @@ def autopilot(host, backend, persona, platform, shots):
     temp = shots + ".tmp"
     shutil.rmtree(temp, ignore_errors=True)
     os.makedirs(temp)
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software", TMPDIR=temp)
+    # The module keeps its uploads in the app's cache folder: the run's own as well.
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software", TMPDIR=temp,
+               XDG_CACHE_HOME=temp)
     done = subprocess.run([host, "--autopilot", persona, "--platform", platform, "--backend",
                            backend, "--screenshots", shots],
                           env=env, capture_output=True, text=True, timeout=180)
