@@ -223,7 +223,10 @@ Page {
                     id: buttonRow
                     width: parent.width
                     height: 80
-                    y: parent.height - height - 16 - Platform.bottomInset
+                    // Right below the message (or its empty gap), but never lower than the
+                    // screen's bottom allows: a long message scrolls in its box instead.
+                    y: Math.min(8 + (screen.isError ? errorBox.height : 34) + 12,
+                                parent.height - height - 16 - Platform.bottomInset)
 
                     EKycStepThreePressable {
                         id: capture

@@ -94,6 +94,12 @@ protected:
         });
     }
     QStringList photographsLeft() const { return filesLeft(QStringLiteral("*.jpg")); }
+    QRectF sceneBoxOf(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->mapRectToScene(QRectF(0, 0, found->width(), found->height()))
+                     : QRectF();
+    }
 };
 
 TEST_F(StepThreeScreens, IntroductionOpensTheConditionsAndTheFrontCamera)
@@ -490,9 +496,7 @@ TEST_F(StepThreeScreens, TheDrawnWindowIsTheCheckedMaskAtEverySize)
         }
 
         const auto sceneBox = [&](const char *name) {
-            QQuickItem *found = item(QString::fromLatin1(name));
-            return found ? found->mapRectToScene(QRectF(0, 0, found->width(), found->height()))
-                         : QRectF();
+            return sceneBoxOf(QString::fromLatin1(name));
         };
         const ekyc_sdk::SdkConfig &checked =
             cameraOf(QStringLiteral("EKycStepThreeFrontCamera"))->cardValidation()->sdkConfig();
@@ -513,6 +517,16 @@ TEST_F(StepThreeScreens, TheDrawnWindowIsTheCheckedMaskAtEverySize)
         h.screenshot(
             QStringLiteral("step-three-front-message-%1x%2").arg(size.width()).arg(size.height()));
     }
+    // However long the backend's message, the button keeps its place; the message scrolls.
+    const QRectF button = sceneBoxOf(QStringLiteral("stepThreeFrontCaptureButton"));
+    state().setCaptureFrontCameraErrorMessage(QStringLiteral(
+        "Ảnh giấy tờ bị mờ, thiếu góc hoặc không đọc được thông tin, vui lòng chụp lại ở nơi đủ "
+        "ánh sáng, giữ giấy tờ thẳng và nằm trọn trong khung, không để ngón tay che thông tin."));
+    h.window.grabWindow();
+    h.settle();
+    EXPECT_EQ(sceneBoxOf(QStringLiteral("stepThreeFrontCaptureButton")), button);
+    EXPECT_TRUE(item(QStringLiteral("stepThreeFrontErrorArea"))->property("interactive").toBool());
+    h.screenshot(QStringLiteral("step-three-front-long-message-320x568"));
 }
 
 // A host killed during an upload left photographs and a video behind: the next start removes
