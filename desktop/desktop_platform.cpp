@@ -1,5 +1,7 @@
 #include "desktop/desktop_platform.h"
 
+#include <QStandardPaths>
+
 namespace ekyc {
 
 DesktopPlatform::DesktopPlatform(Os os, std::function<void()> closeView, QObject *parent)
@@ -13,6 +15,13 @@ void DesktopPlatform::closeModuleView()
     ++m_closeRequests;
     if (m_closeView)
         m_closeView();
+}
+
+QString DesktopPlatform::cacheDirectory() const
+{
+    if (!m_cacheDirectory.isEmpty())
+        return m_cacheDirectory;
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
 void DesktopPlatform::setOs(Os os)

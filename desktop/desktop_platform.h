@@ -2,6 +2,8 @@
 
 #include "ekyc/platform/platform.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace ekyc {
@@ -22,15 +24,20 @@ public:
     bool isIOS() const override { return m_os == Os::IOS; }
     double bottomInset() const override { return m_bottomInset; }
     void closeModuleView() override;
+    /// The user's cache folder for this program unless another was set.
+    QString cacheDirectory() const override;
 
     void setOs(Os os);
     void setBottomInset(double inset);
+    /// Tests and hosts that keep their files elsewhere; "" restores the user's cache folder.
+    void setCacheDirectory(const QString &directory) { m_cacheDirectory = directory; }
     int closeRequests() const { return m_closeRequests; }
 
 private:
     Os m_os;
     double m_bottomInset = 0;
     int m_closeRequests = 0;
+    QString m_cacheDirectory;
     std::function<void()> m_closeView;
 };
 

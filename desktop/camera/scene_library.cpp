@@ -599,10 +599,8 @@ QImage SceneLibrary::render(const QString &name, QSize frame, QSize screen)
 // EKycStepThreeLivenessCamera::initVARNELSDK).
 QRect SceneLibrary::cardCrop(QSize frame, QSize screen)
 {
-    using Card = EKycStepThreeCardCamera;
-    return cropOf(
-        frame, screen,
-        {Card::maskLeft, Card::maskTop, screen.width() - 2 * Card::maskLeft, Card::maskHeight});
+    const QRectF window = EKycStepThreeCardCamera::guideWindow(screen.width(), screen.height());
+    return cropOf(frame, screen, {window.x(), window.y(), window.width(), window.height()});
 }
 
 QRect SceneLibrary::faceCrop(QSize frame, QSize screen)

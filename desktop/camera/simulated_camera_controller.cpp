@@ -8,9 +8,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroThread>
-#include <QDir>
 #include <QThread>
-#include <QUuid>
 
 namespace ekyc {
 
@@ -131,10 +129,9 @@ void SimulatedCameraController::deliverFrame(int periods)
 
 QCoro::Task<CameraResult> SimulatedCameraController::beginRecording()
 {
-    const QString path =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("REC_%1.mp4")
-                          .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QString path = newVideoFile();
+    if (path.isEmpty())
+        co_return CameraResult::failure(QStringLiteral("RecordingFailed: no file for the video"));
     QString error;
     m_encoder = VideoRecorder::open(path, previewSize(), kFramesPerSecond, &error);
     if (!m_encoder)

@@ -105,6 +105,9 @@ EKycModule::EKycModule(ModuleEnvironment environment, BuildSettings settings, QO
     // within the same origin are followed. TLS verification is never relaxed.
     m_parts->network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     registerScreens(m_parts->navigator);
+    // Made at the start, not at the first photograph: it removes the photographs and videos a
+    // run killed during an upload left behind.
+    m_parts->registry.get<EKycStepThreeNotifier>();
 }
 
 EKycModule::~EKycModule()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace ekyc {
 
@@ -18,6 +19,10 @@ public:
     virtual double bottomInset() const = 0;
     /// The system request that closes the module's own view.
     Q_INVOKABLE virtual void closeModuleView() = 0;
+    /// The app's own cache folder, which no other app or user can read (a phone's app cache;
+    /// the desktop's per-user cache). The module keeps the photographs and videos it uploads
+    /// in a folder of its own below it.
+    virtual QString cacheDirectory() const = 0;
 
 signals:
     void changed();

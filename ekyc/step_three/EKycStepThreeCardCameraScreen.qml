@@ -24,9 +24,17 @@ Page {
     readonly property string capturedImage: backSide ? EKycStepThreeNotifier.capturedBackImage
                                                      : EKycStepThreeNotifier.capturedFrontImage
 
-    // The drawn window; the check's mask lies 10 lower (see EKycStepThreeCardCamera).
-    readonly property real panelHeight: 200
-    readonly property real bandHeight: 228
+    // The window as the camera object places it for this size: the panel above shrinks on a
+    // short phone so that nothing needed lies below the fold. What the check crops is this
+    // window where it is drawn, also when a window too short for the screen scrolls it.
+    readonly property rect guide: camera ? camera.guideWindowFor(width, height)
+                                         : Qt.rect(16, 200, Math.max(0, width - 32), 228)
+    readonly property real panelHeight: guide.y
+    readonly property real bandHeight: guide.height
+    readonly property rect drawnWindow: Qt.rect(guide.x, guide.y - flick.contentY, guide.width,
+                                                guide.height)
+    // The least white panel below the window: the message gap, the button and their margins.
+    readonly property real bottomLeast: 8 + 34 + 12 + 80 + 16 + Platform.bottomInset
 
     background: Rectangle { color: "black" }
 
@@ -34,13 +42,12 @@ Page {
         camera = EKycStepThreeNotifier.createCardCamera(screen, backSide)
         setUpCheck()
     }
-    onWidthChanged: setUpCheck()
-    onHeightChanged: setUpCheck()
+    onDrawnWindowChanged: setUpCheck()
 
-    // At the first layout that has a size; the camera object ignores later calls.
+    // From the first layout that has a size on, the check follows the drawn window.
     function setUpCheck() {
         if (camera && width > 0 && height > 0)
-            camera.initVARNELSDK(width, height)
+            camera.initVARNELSDK(width, height, drawnWindow)
     }
 
     EKycCameraPreview {
@@ -54,7 +61,8 @@ Page {
         objectName: screen.namePrefix + "Flick"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: overlay.height
+        // Scrolls only in a window shorter than any phone's portrait (a landscape one).
+        contentHeight: Math.max(height, screen.panelHeight + screen.bandHeight + screen.bottomLeast)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
@@ -164,103 +172,110 @@ Page {
             }
 
             Rectangle {
+                id: bottom
                 width: parent.width
-                height: Math.max(flick.height - screen.panelHeight - screen.bandHeight,
-                                 bottom.implicitHeight + 16 + Platform.bottomInset)
+                height: flick.contentHeight - screen.panelHeight - screen.bandHeight
                 color: "white"
 
-                Column {
-                    id: bottom
+                // Between the window and the button; a message longer than this space scrolls
+                // inside it, so the button keeps its place whatever the backend says.
+                Flickable {
+                    objectName: screen.namePrefix + "ErrorArea"
+                    x: 16
                     y: 8
+                    width: parent.width - 32
+                    height: Math.max(0, buttonRow.y - 12 - y)
+                    contentWidth: width
+                    contentHeight: errorBox.visible ? errorBox.height : 0
+                    interactive: contentHeight > height
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+
+                    Rectangle {
+                        id: errorBox
+                        objectName: screen.namePrefix + "Error"
+                        width: parent.width
+                        height: errorText.implicitHeight + 20
+                        visible: screen.isError
+                        radius: 8
+                        color: "#FFFDECEC"
+                        border.color: "white"
+                        border.width: 1
+
+                        Text {
+                            id: errorText
+                            objectName: screen.namePrefix + "ErrorText"
+                            anchors.centerIn: parent
+                            width: parent.width - 24
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: screen.errorMessage
+                            color: EKycColors.error
+                            font.family: Fonts.medium
+                            font.pixelSize: 14
+                            Accessible.role: Accessible.AlertMessage
+                            Accessible.name: text
+                        }
+                    }
+                }
+
+                Item {
+                    id: buttonRow
                     width: parent.width
-                    spacing: 12
+                    height: 80
+                    // Right below the message (or its empty gap), but never lower than the
+                    // screen's bottom allows: a long message scrolls in its box instead.
+                    y: Math.min(8 + (screen.isError ? errorBox.height : 34) + 12,
+                                parent.height - height - 16 - Platform.bottomInset)
 
-                    Item {
-                        x: 16
-                        width: parent.width - 32
-                        height: screen.isError ? errorBox.height : 34
+                    EKycStepThreePressable {
+                        id: capture
+                        objectName: screen.namePrefix + "CaptureButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 80
+                        height: 80
+                        radius: 40
+                        accessibleName: "Chụp ảnh"
+                        onTapped: screen.camera.takePicture()
 
-                        Rectangle {
-                            id: errorBox
-                            objectName: screen.namePrefix + "Error"
-                            width: parent.width
-                            height: errorText.implicitHeight + 20
-                            visible: screen.isError
-                            radius: 8
-                            color: "#FFFDECEC"
-                            border.color: "white"
-                            border.width: 1
+                        Image {
+                            anchors.fill: parent
+                            visible: !EKycStepThreeNotifier.isLoading
+                            sourceSize: Qt.size(160, 160)
+                            source: "qrc:/EKyc/assets/step_three/ic_capture.svg"
+                        }
 
-                            Text {
-                                id: errorText
-                                objectName: screen.namePrefix + "ErrorText"
-                                anchors.centerIn: parent
-                                width: parent.width - 24
-                                horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.Wrap
-                                text: screen.errorMessage
-                                color: EKycColors.error
-                                font.family: Fonts.medium
-                                font.pixelSize: 14
-                                Accessible.role: Accessible.AlertMessage
-                                Accessible.name: text
-                            }
+                        EKycBusyIndicator {
+                            objectName: screen.namePrefix + "CaptureBusy"
+                            anchors.centerIn: parent
+                            width: 64
+                            height: 64
+                            stroke: 5
+                            visible: EKycStepThreeNotifier.isLoading
+                            color: AppConfig.getColor
+                            trackColor: EKycColors.fieldFill
                         }
                     }
 
-                    Item {
-                        width: parent.width
-                        height: 80
+                    EKycStepThreePressable {
+                        objectName: screen.namePrefix + "SwitchCamera"
+                        anchors.left: capture.right
+                        anchors.leftMargin: 32
+                        anchors.verticalCenter: capture.verticalCenter
+                        width: 44
+                        height: 44
+                        radius: 22
+                        accessibleName: "Đổi camera"
+                        // One camera only: shown faded, and a tap keeps that camera.
+                        opacity: screen.camera && screen.camera.canSwitchCamera ? 1 : 0.4
+                        onTapped: screen.camera.switchCamera()
 
-                        EKycStepThreePressable {
-                            id: capture
-                            objectName: screen.namePrefix + "CaptureButton"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: 80
-                            height: 80
-                            radius: 40
-                            accessibleName: "Chụp ảnh"
-                            onTapped: screen.camera.takePicture()
-
-                            Image {
-                                anchors.fill: parent
-                                visible: !EKycStepThreeNotifier.isLoading
-                                sourceSize: Qt.size(160, 160)
-                                source: "qrc:/EKyc/assets/step_three/ic_capture.svg"
-                            }
-
-                            EKycBusyIndicator {
-                                objectName: screen.namePrefix + "CaptureBusy"
-                                anchors.centerIn: parent
-                                width: 64
-                                height: 64
-                                stroke: 5
-                                visible: EKycStepThreeNotifier.isLoading
-                                color: AppConfig.getColor
-                                trackColor: EKycColors.fieldFill
-                            }
-                        }
-
-                        EKycStepThreePressable {
-                            objectName: screen.namePrefix + "SwitchCamera"
-                            anchors.left: capture.right
-                            anchors.leftMargin: 32
-                            anchors.verticalCenter: capture.verticalCenter
-                            width: 44
-                            height: 44
-                            radius: 22
-                            accessibleName: "Đổi camera"
-                            // One camera only: shown faded, and a tap keeps that camera.
-                            opacity: screen.camera && screen.camera.canSwitchCamera ? 1 : 0.4
-                            onTapped: screen.camera.switchCamera()
-
-                            Image {
-                                anchors.centerIn: parent
-                                width: 40
-                                height: 40
-                                sourceSize: Qt.size(80, 80)
-                                source: "qrc:/EKyc/assets/step_three/ic_switch_camera.svg"
-                            }
+                        Image {
+                            anchors.centerIn: parent
+                            width: 40
+                            height: 40
+                            sourceSize: Qt.size(80, 80)
+                            source: "qrc:/EKyc/assets/step_three/ic_switch_camera.svg"
                         }
                     }
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import EKyc
 import EKyc.Components
 
@@ -13,15 +14,46 @@ Page {
     // The camera, face checks and countdown of this screen; made once the page exists.
     property var liveness: null
     readonly property int buttonState: EKycStepThreeLivenessNotifier.saptureButtonState
-    readonly property bool noCamera: liveness !== null && !liveness.hasCamera
+    // No camera, or one that would not open: said below the button and in the bubble.
+    readonly property string cameraProblem: liveness !== null ? liveness.cameraProblem : ""
     // The face checks cannot run (their model files are missing or unfit): filming never starts.
     readonly property string unavailableText: liveness !== null ? liveness.unavailableMessage : ""
-    readonly property bool cannotFilm: noCamera || unavailableText !== ""
+    // Why filming cannot start, the camera's problem first; "" when it can.
+    readonly property string cannotFilmText: cameraProblem !== "" ? cameraProblem : unavailableText
+    readonly property bool filming: buttonState === 2 || buttonState === 4
 
     // What the bottom block needs below the preview's upper part.
     readonly property real bottomHeight: countdownText.implicitHeight + 6 + 16 + 80 + 32
-                                         + (cannotFilm ? noCameraText.implicitHeight + 8 : 0)
+                                         + (cannotFilmText !== ""
+                                            ? noCameraText.implicitHeight + 8 : 0)
                                          + Platform.bottomInset
+    // The bubble sits higher on a short phone, so the face oval below it can stay large.
+    readonly property real topOffset: Math.round(Math.max(24, Math.min(68, height * 68 / 844)))
+
+    // The face checks look at the band from 173 below the top to 173 above the bottom (see
+    // EKycStepThreeLivenessCamera); the oval lies inside that band, below the bubble and above
+    // the countdown, and keeps its proportions (never stretched) at every size.
+    readonly property real checkedTop: 173
+    readonly property real checkedBottom: height - 173
+    readonly property real ovalAreaTop: Math.max(checkedTop, topOffset + 16 + 4 + 105 + 8)
+    readonly property real ovalAreaBottom: Math.min(checkedBottom, height - bottomHeight - 8)
+    readonly property real ovalRadiusY: Math.max(0, Math.min(170 * Math.min(1, width / 390),
+                                                             (ovalAreaBottom - ovalAreaTop) / 2))
+    readonly property real ovalRadiusX: ovalRadiusY * 125 / 170
+    readonly property real ovalCentreY: Math.max(ovalAreaTop + ovalRadiusY,
+                                                 Math.min((checkedTop + checkedBottom) / 2,
+                                                          ovalAreaBottom - ovalRadiusY))
+    readonly property rect oval: Qt.rect(width / 2 - ovalRadiusX, ovalCentreY - ovalRadiusY,
+                                         2 * ovalRadiusX, 2 * ovalRadiusY)
+
+    // The instruction screen this one was opened from, if it lies just below.
+    function instructionBelow() {
+        const view = StackView.view
+        if (!view || StackView.index < 1)
+            return false
+        const below = view.get(StackView.index - 1, StackView.DontLoad)
+        return below !== null && below.objectName === "EKycStepThreeLivenessInstruction"
+    }
 
     background: Rectangle { color: "black" }
 
@@ -45,12 +77,48 @@ Page {
         controller: screen.liveness ? screen.liveness.controller : null
     }
 
-    Image {
+    // A white veil over the preview with the oval window where the face goes, and a green
+    // outline around the window.
+    Shape {
         objectName: "livenessFaceOverlay"
         anchors.fill: parent
-        fillMode: Image.Stretch
-        sourceSize: Qt.size(width * 2, height * 2)
-        source: "qrc:/EKyc/assets/step_three/liveness_face_bg.svg"
+        readonly property rect oval: screen.oval
+
+        ShapePath {
+            fillColor: "#EBFFFFFF"
+            strokeColor: "transparent"
+            fillRule: ShapePath.OddEvenFill
+            startX: 0
+            startY: 0
+            PathLine { x: screen.width; y: 0 }
+            PathLine { x: screen.width; y: screen.height }
+            PathLine { x: 0; y: screen.height }
+            PathLine { x: 0; y: 0 }
+            PathAngleArc {
+                moveToStart: true
+                centerX: screen.width / 2
+                centerY: screen.ovalCentreY
+                radiusX: screen.ovalRadiusX
+                radiusY: screen.ovalRadiusY
+                startAngle: 0
+                sweepAngle: 360
+            }
+        }
+
+        ShapePath {
+            fillColor: "transparent"
+            strokeColor: "#4CAF50"
+            strokeWidth: 3
+            PathAngleArc {
+                moveToStart: true
+                centerX: screen.width / 2
+                centerY: screen.ovalCentreY
+                radiusX: screen.ovalRadiusX
+                radiusY: screen.ovalRadiusY
+                startAngle: 0
+                sweepAngle: 360
+            }
+        }
     }
 
     Flickable {
@@ -66,7 +134,7 @@ Page {
             id: top
             objectName: "livenessTop"
             x: (flick.width - width) / 2
-            y: 68
+            y: screen.topOffset
             width: Math.min(296, flick.width - 16)
             spacing: 4
 
@@ -86,7 +154,7 @@ Page {
                     // Inert while the video is sent: its answer must reach this screen.
                     enabled: !Navigator.leavingHeld
                     opacity: enabled ? 1 : 0.4
-                    onTapped: screen.liveness.close()
+                    onTapped: screen.liveness.close(screen.instructionBelow())
 
                     Image {
                         anchors.centerIn: parent
@@ -183,9 +251,10 @@ Page {
                     width: 80
                     height: 80
                     radius: 40
-                    accessibleName: screen.noCamera ? "Lỗi, không tìm thấy camera"
-                                                    : screen.unavailableText !== "" ? screen.unavailableText
-                                                                                    : "Quay video"
+                    accessibleName: screen.cannotFilmText !== "" ? screen.cannotFilmText
+                                                                  : "Quay video"
+                    // Nothing to film without a camera or the checks.
+                    enabled: screen.cannotFilmText === ""
                     onTapped: screen.liveness.startVideoRecording()
 
                     Image {
@@ -223,8 +292,11 @@ Page {
                     height: 44
                     radius: 22
                     accessibleName: "Đổi camera"
-                    // One camera only: shown faded, and a tap keeps that camera.
-                    opacity: screen.liveness && screen.liveness.canSwitchCamera ? 1 : 0.4
+                    // Another camera now would cut the video short or take the camera from its
+                    // upload; with one camera only a tap keeps that camera. Faded either way.
+                    enabled: screen.liveness !== null && screen.liveness.canSwitchCamera
+                             && !screen.filming
+                    opacity: enabled ? 1 : 0.4
                     onTapped: screen.liveness.switchCamera()
 
                     Image {
@@ -242,10 +314,10 @@ Page {
                 objectName: "livenessNoCamera"
                 x: 16
                 width: parent.width - 32
-                visible: screen.cannotFilm
+                visible: screen.cannotFilmText !== ""
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: screen.noCamera ? "Lỗi, không tìm thấy camera" : screen.unavailableText
+                text: screen.cannotFilmText
                 color: EKycColors.error
                 font.family: Fonts.medium
                 font.pixelSize: 14

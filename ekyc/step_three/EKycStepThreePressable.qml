@@ -5,8 +5,8 @@ import QtQuick
 Item {
     id: pressable
 
+    // Off (`enabled: false`), it takes no taps and a screen reader hears that it is off.
     property string accessibleName
-    property bool enabled: true
     property real radius: 0
     // Darkens only the area itself; a round icon sets a radius.
     property real pressedOpacity: 0.12

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace ekyc {
@@ -163,13 +164,31 @@ void EKycStepThreeCardCamera::onCameToForeground()
     onPushNavigatorBack();
 }
 
-void EKycStepThreeCardCamera::initVARNELSDK(double screenWidth, double screenHeight)
+QRectF EKycStepThreeCardCamera::guideWindow(double screenWidth, double screenHeight)
 {
-    if (m_cardValidation)
-        return;
+    // The panel above gives way first on a short phone, so that a two-line message and the
+    // capture button still fit below the window without anything scrolling.
+    const double top =
+        std::clamp(screenHeight - windowHeight - spaceBelowWindow, windowTopLeast, windowTopTall);
+    return {windowLeft, top, std::max(0.0, screenWidth - 2 * windowLeft), windowHeight};
+}
+
+void EKycStepThreeCardCamera::initVARNELSDK(double screenWidth, double screenHeight, QRectF window)
+{
+    if (window.isEmpty())
+        window = guideWindow(screenWidth, screenHeight);
+    m_screenSize = {screenWidth, screenHeight};
+    m_window = {window.x(), window.y(), window.width(), window.height()};
+    if (!m_cardValidation)
+        setUpCheck();
+}
+
+void EKycStepThreeCardCamera::setUpCheck()
+{
+    // What is checked and uploaded is exactly the picture inside the drawn window.
     ekyc_sdk::SdkConfig config;
-    config.screenSize = {screenWidth, screenHeight};
-    config.maskView = {maskLeft, maskTop, screenWidth - 2 * maskLeft, maskHeight};
+    config.screenSize = m_screenSize;
+    config.maskView = m_window;
     config.validationStep = m_side;
     if (m_cameraIndex >= 0 && m_cameraIndex < m_cameras.size())
         config.camera = sdkCamera(m_cameras.at(m_cameraIndex));
@@ -204,15 +223,21 @@ void EKycStepThreeCardCamera::takePicture()
         Log(QStringLiteral("step three: capture pressed while an upload runs; ignored"));
         return;
     }
+    const ekyc_sdk::SdkConfig &checked = m_cardValidation->sdkConfig();
+    if (checked.maskView.left != m_window.left || checked.maskView.top != m_window.top ||
+        checked.maskView.width != m_window.width || checked.maskView.height != m_window.height ||
+        checked.screenSize.width != m_screenSize.width ||
+        checked.screenSize.height != m_screenSize.height)
+        setUpCheck();
     m_notifier.setVarnelCameraImage(*m_varnelCameraImage);
     // Without its model the button still answers: the screen says why nothing is checked.
     if (!m_cardValidation->cardLiveness().isLoaded()) {
         showError(checksUnavailableMessage(m_services.settings.hotline));
         return;
     }
-    const ekyc_sdk::Result<bool> checked = m_cardValidation->detect(*m_varnelCameraImage);
-    if (!checked)
-        Log(QStringLiteral("card check: ") + QString::fromStdString(checked.error()));
+    const ekyc_sdk::Result<bool> verdict = m_cardValidation->detect(*m_varnelCameraImage);
+    if (!verdict)
+        Log(QStringLiteral("card check: ") + QString::fromStdString(verdict.error()));
 }
 
 void EKycStepThreeCardCamera::OnCardValidationCallback::takePicture(
@@ -225,8 +250,7 @@ void EKycStepThreeCardCamera::onVerdict(const ekyc_sdk::RgbaImage &image,
                                         ekyc_sdk::CardValidationClass cardClass, bool accepted)
 {
     if (image.isEmpty()) {
-        m_services.toasts.showError(isFront() ? QStringLiteral("Take picture failed")
-                                              : QStringLiteral("Looix khi chupj anhr"));
+        m_services.toasts.showError(QStringLiteral("Lỗi khi chụp ảnh"));
         return;
     }
     if (!accepted) {

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QRectF>
 
 #include <memory>
 #include <optional>
@@ -30,9 +31,15 @@ class EKycStepThreeCardCamera : public QObject
     Q_PROPERTY(bool canSwitchCamera READ canSwitchCamera CONSTANT)
     Q_PROPERTY(int cameraIndex READ cameraIndex NOTIFY changed)
 public:
-    static constexpr double maskLeft = 16;
-    static constexpr double maskTop = 210;
-    static constexpr double maskHeight = 228;
+    // The card-shaped window over the preview, whose picture is what the check crops.
+    static constexpr double windowLeft = 16;
+    static constexpr double windowHeight = 228;
+    /// The window's top on a tall phone (the height of the panel above it).
+    static constexpr double windowTopTall = 200;
+    /// The least panel above it: the title and the two-line instruction.
+    static constexpr double windowTopLeast = 144;
+    /// Kept below the window: a two-line message, the capture button and their gaps.
+    static constexpr double spaceBelowWindow = 176;
 
     static constexpr auto noCameraMessage = "Không tìm thấy camera trên thiết bị";
     static constexpr auto cameraFailedMessage =
@@ -53,8 +60,16 @@ public:
     const ekyc_sdk::CardValidation *cardValidation() const { return m_cardValidation.get(); }
     bool hasFrame() const { return m_varnelCameraImage.has_value(); }
 
-    /// Sets up the card check for a screen of this size; only the first call counts.
-    Q_INVOKABLE void initVARNELSDK(double screenWidth, double screenHeight);
+    /// Where a screen of this size draws the window (page coordinates, nothing scrolled).
+    static QRectF guideWindow(double screenWidth, double screenHeight);
+    Q_INVOKABLE QRectF guideWindowFor(double screenWidth, double screenHeight) const
+    {
+        return guideWindow(screenWidth, screenHeight);
+    }
+    /// Sets up the card check for a screen of this size whose window is drawn at `window` on
+    /// the page (`guideWindow` when not given). Later calls follow a new size or a scrolled
+    /// window: the next capture checks the window where it is then.
+    Q_INVOKABLE void initVARNELSDK(double screenWidth, double screenHeight, QRectF window = {});
     /// The capture button: checks the latest frame (nothing before the first one, nothing
     /// while an upload runs).
     Q_INVOKABLE void takePicture();
@@ -104,6 +119,8 @@ private:
                    bool accepted);
     void onWentToBackground();
     void onCameToForeground();
+    /// The check for the window as it is drawn now, made again when that moved.
+    void setUpCheck();
 
     const Services &m_services;
     EKycStepThreeNotifier &m_notifier;
@@ -113,6 +130,9 @@ private:
     int m_cameraIndex = 0;
     OnCardValidationCallback m_callback{*this};
     std::unique_ptr<ekyc_sdk::CardValidation> m_cardValidation;
+    /// The screen and window the check must crop (the latest layout).
+    ekyc_sdk::ScreenSize m_screenSize;
+    ekyc_sdk::MaskView m_window;
     std::optional<ekyc_sdk::CameraImage> m_varnelCameraImage;
     AppForeground m_foreground;
     /// The camera was in use (or due to start) when the app went to the background.

@@ -14,6 +14,7 @@
 #include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/step_three/checks_unavailable.h"
+#include "ekyc/step_three/capture_folder.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
 
@@ -83,6 +84,7 @@ AlertDialog tooManyAttemptsDialog()
 EKycStepThreeLivenessCamera::EKycStepThreeLivenessCamera(const Services &services, Clock &clock,
                                                          EKycStepThreeLivenessNotifier &notifier,
                                                          QList<CameraDescription> cameras,
+                                                         const CaptureFolder &captures,
                                                          QObject *parent)
     : QObject(parent)
     , m_services(services)
@@ -91,13 +93,18 @@ EKycStepThreeLivenessCamera::EKycStepThreeLivenessCamera(const Services &service
     , m_cameras(std::move(cameras))
     , m_camera(services.config)
     , m_requests(services.navigator, {})
+    , m_captures(captures)
 {
+    // The face video is personal data: it is written where only this user can read it.
+    m_camera.setVideoDirectory(m_captures.path());
     connect(&m_camera, &EKycStepThreeScreenCamera::changed, this,
             &EKycStepThreeLivenessCamera::changed);
     connect(&m_foreground, &AppForeground::wentToBackground, this,
             &EKycStepThreeLivenessCamera::onWentToBackground);
     connect(&m_foreground, &AppForeground::cameToForeground, this,
             &EKycStepThreeLivenessCamera::onCameToForeground);
+    connect(&services.navigator, &Navigator::depthChanged, this,
+            &EKycStepThreeLivenessCamera::onPagesChanged);
     // The front camera is the second of the list; a phone with one camera films with that one.
     if (m_cameras.size() == 1) {
         m_cameraIndex = 0;
@@ -105,6 +112,7 @@ EKycStepThreeLivenessCamera::EKycStepThreeLivenessCamera(const Services &service
                 .arg(m_cameras.front().name));
     } else if (m_cameras.isEmpty()) {
         Log(QStringLiteral("Camera Error no camera on the device"));
+        m_cameraProblem = QString::fromUtf8(noCameraMessage);
         reportOutcome(m_services.host, {3, screenName, OutcomeReason::CameraUnavailable});
     }
     m_startTimer = m_clock.startTimer(startDelayMs, [this] { _resetState(); });
@@ -148,13 +156,20 @@ void EKycStepThreeLivenessCamera::_resetState()
 {
     m_startTimer = m_clock.startTimer(startDelayMs, [this] {
         m_promptStep = 0;
-        startCamera();
         m_notifier.clearData();
-        m_notifier.setLivenessMessage(QStringLiteral("Vui lòng đưa mặt vào khung hình"));
+        if (std::exchange(m_recordingInterrupted, false)) {
+            // Said for a while, so the customer knows why he films again from the start.
+            m_notifier.setLivenessMessage(QString::fromUtf8(recordingInterruptedMessage));
+            m_noticeUntilMs = m_clock.nowMs() + interruptedNoticeMs;
+        } else {
+            m_notifier.setLivenessMessage(QStringLiteral("Vui lòng đưa mặt vào khung hình"));
+        }
         m_notifier.setSaptureButtonState(Notifier::notReady);
         cancelCountdown();
         m_countdown = countdownSeconds;
         emit changed();
+        // Last, so that what a camera that will not open says is not overwritten.
+        startCamera();
     });
 }
 
@@ -167,9 +182,21 @@ void EKycStepThreeLivenessCamera::startCamera()
     }
     if (m_cameraIndex < 0 || m_cameraIndex >= m_cameras.size()) {
         Log(QStringLiteral("Camera Error no camera at index %1").arg(m_cameraIndex));
+        setCameraProblem(QString::fromUtf8(noCameraMessage));
         return;
     }
     onNewCameraSelected(m_cameras.at(m_cameraIndex));
+}
+
+void EKycStepThreeLivenessCamera::setCameraProblem(const QString &problem)
+{
+    // The bubble says it too: its prompt to show the face would wait for frames that never come.
+    if (!problem.isEmpty())
+        m_notifier.setLivenessMessage(problem);
+    if (problem == m_cameraProblem)
+        return;
+    m_cameraProblem = problem;
+    emit changed();
 }
 
 QCoro::Task<> EKycStepThreeLivenessCamera::onNewCameraSelected(CameraDescription camera)
@@ -178,12 +205,18 @@ QCoro::Task<> EKycStepThreeLivenessCamera::onNewCameraSelected(CameraDescription
     const EKycStepThreeScreenCamera::Start started = co_await m_camera.start(std::move(camera));
     if (!self || started == EKycStepThreeScreenCamera::Start::Dropped)
         co_return;
-    emit changed();
     CameraController *opening = m_camera.controller();
     if (started == EKycStepThreeScreenCamera::Start::Failed || !opening->isInitialized()) {
+        // Permission refused or the camera busy: the screen says so instead of staying dark.
+        setCameraProblem(QString::fromUtf8(cameraFailedMessage));
+        emit changed();
         reportOutcome(m_services.host, {3, screenName, OutcomeReason::CameraUnavailable});
         co_return;
     }
+    if (!m_cameraProblem.isEmpty())
+        m_notifier.setLivenessMessage(QStringLiteral("Vui lòng đưa mặt vào khung hình"));
+    setCameraProblem(QString());
+    emit changed();
     const CameraResult streaming = opening->startImageStream([this](const auto &frame) {
         if (m_faceValidation)
             m_faceValidation->runDetect(frame);
@@ -246,6 +279,8 @@ void EKycStepThreeLivenessCamera::onFaceLivenessCallback(bool, const std::string
         return;
     const Verdict verdict = verdictFor(name);
     m_buttonStateThrottler.run([&] { m_notifier.setSaptureButtonState(verdict.state); });
+    if (m_clock.nowMs() < m_noticeUntilMs)
+        return;
     m_livenessMessageThrottler.run(
         [&] { m_notifier.setLivenessMessage(QString::fromUtf8(verdict.message)); });
 }
@@ -282,6 +317,8 @@ QCoro::Task<> EKycStepThreeLivenessCamera::record()
     QPointer<EKycStepThreeLivenessCamera> self(this);
     // The button counts as recording from the press on, so a second press starts nothing.
     m_notifier.setSaptureButtonState(Notifier::recording);
+    // Made again if something removed it; a folder that cannot be made fails the recording.
+    m_captures.prepare();
     const CameraResult prepared = co_await camera->prepareForVideoRecording();
     if (!self)
         co_return;
@@ -315,6 +352,9 @@ QCoro::Task<> EKycStepThreeLivenessCamera::record()
 void EKycStepThreeLivenessCamera::startTimer()
 {
     m_promptStep = -1;
+    // The prompt follows the recording at once; "Vui lòng ấn nút quay" is no longer true.
+    m_noticeUntilMs = 0;
+    m_notifier.setLivenessMessage(promptMessage(m_promptStep));
     cancelCountdown();
     emit changed();
     m_countdownTimer = m_clock.startTimer(1000, [this] { onTick(); });
@@ -356,6 +396,8 @@ QCoro::Task<> EKycStepThreeLivenessCamera::stopAndUpload()
         co_return;
     }
     const QString file = video.path;
+    // Whatever mode the recorder gave it: readable by this user only.
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     co_await upload(file);
 }
 
@@ -400,7 +442,9 @@ QCoro::Task<> EKycStepThreeLivenessCamera::upload(QString file)
                 QString::fromUtf8(error.what()));
         }
     }
-    if (answer && answer->status == u"SUCCESS") {
+    // Another status code than 200 is a failure whatever its body says, as for the card photos.
+    const bool succeeded = answer && answer->status == u"SUCCESS";
+    if (succeeded && response->statusCode == 200) {
         co_await openStepFour(std::move(request));
         co_return;
     }
@@ -413,7 +457,8 @@ QCoro::Task<> EKycStepThreeLivenessCamera::upload(QString file)
                                         answer ? answer->code : QString()});
         showLivenessErrorDialog();
     }
-    QString message = answer ? answer->message : QString();
+    // The message of a body that says SUCCESS is no reason for a failure.
+    QString message = answer && !succeeded ? answer->message : QString();
     if (message.isEmpty())
         message = QString::fromUtf8(defaultErrorMessage);
     co_await _handleVideoError(message);
@@ -435,6 +480,12 @@ QCoro::Task<> EKycStepThreeLivenessCamera::openStepFour(RunningRequest upload)
     co_await std::move(shown);
     if (!self)
         co_return;
+    // Step four may have been replaced by another screen above this one: two screens would
+    // then hold the camera, so this one waits until it is on top again.
+    if (!m_services.navigator.isTopPage(parent())) {
+        m_reopenOnTop = true;
+        co_return;
+    }
     startCamera();
 }
 
@@ -479,11 +530,13 @@ void EKycStepThreeLivenessCamera::onWentToBackground()
     m_reopenInFront = true;
     if (state == Notifier::recording) {
         // Filming stops with the camera; the cut video is deleted, never sent, and the customer
-        // films again from the start.
+        // films again from the start, told why once the app is back.
         Log(QStringLiteral("liveness: the app went to the background while filming; the video "
                            "is dropped"));
         cancelCountdown();
+        m_recordingInterrupted = true;
         m_notifier.setSaptureButtonState(Notifier::notReady);
+        m_notifier.setLivenessMessage(QString::fromUtf8(recordingInterruptedMessage));
     } else {
         Log(QStringLiteral("liveness: the app went to the background; the camera is released"));
     }
@@ -495,6 +548,14 @@ void EKycStepThreeLivenessCamera::onCameToForeground()
     // Only the screen the customer sees takes its camera back.
     if (!std::exchange(m_reopenInFront, false) || !m_services.navigator.isTopPage(parent()))
         return;
+    _resetState();
+}
+
+void EKycStepThreeLivenessCamera::onPagesChanged()
+{
+    if (!m_reopenOnTop || !m_services.navigator.isTopPage(parent()))
+        return;
+    m_reopenOnTop = false;
     _resetState();
 }
 
@@ -518,14 +579,20 @@ void EKycStepThreeLivenessCamera::switchCamera()
         m_faceValidation->changeCamera(EKycStepThreeCardCamera::sdkCamera(camera));
 }
 
-void EKycStepThreeLivenessCamera::close()
+void EKycStepThreeLivenessCamera::close(bool toInstruction)
 {
     if (m_services.navigator.leavingHeld()) {
         Log(QStringLiteral("liveness: closing is held while the video is sent"));
         return;
     }
     _disposeCamera();
-    m_services.config.getBuildContext().replace(QStringLiteral("EKycStepThreeLivenessInstruction"));
+    Navigator &navigator = m_services.config.getBuildContext();
+    // The instruction screen holds nothing, so the one below is as fresh as a new one; another
+    // on top of it would only make back land on a copy.
+    if (toInstruction)
+        navigator.popPage();
+    else
+        navigator.replace(QStringLiteral("EKycStepThreeLivenessInstruction"));
 }
 
 } // namespace ekyc

@@ -18,6 +18,7 @@
 
 namespace ekyc {
 
+class CaptureFolder;
 class EKycStepThreeLivenessNotifier;
 struct Services;
 
@@ -30,6 +31,8 @@ class EKycStepThreeLivenessCamera : public QObject
     Q_PROPERTY(QObject *controller READ controllerObject NOTIFY changed)
     Q_PROPERTY(bool isCameraReady READ isCameraReady NOTIFY changed)
     Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    /// Why the screen films nothing: no camera, or one that would not open ("" when it films).
+    Q_PROPERTY(QString cameraProblem READ cameraProblem NOTIFY changed)
     Q_PROPERTY(bool canSwitchCamera READ canSwitchCamera CONSTANT)
     Q_PROPERTY(int cameraIndex READ cameraIndex NOTIFY changed)
     Q_PROPERTY(int countdown READ countdown NOTIFY changed)
@@ -42,20 +45,29 @@ public:
     static constexpr int countdownSeconds = 7;
 
     static constexpr auto noCameraMessage = "Lỗi, không tìm thấy camera";
+    static constexpr auto cameraFailedMessage =
+        "Không mở được camera, vui lòng kiểm tra quyền truy cập camera";
+    static constexpr auto recordingInterruptedMessage =
+        "Quá trình quay video đã bị dừng, vui lòng quay lại từ đầu";
+    /// How long that message stays in the bubble once the camera is back.
+    static constexpr int interruptedNoticeMs = 4000;
     static constexpr auto recordFailedMessage = "Lỗi, không quay được video";
     static constexpr auto defaultErrorMessage = "Không nhận diện được khuôn mặt, vui lòng thử lại";
     static constexpr auto errorDialogKey = "alert_dialog_liveness_error";
     static constexpr auto tooManyAttemptsDialogKey = "alert_dialog_liveness";
 
-    /// Opens nothing yet: the camera starts after the two start delays.
+    /// Opens nothing yet: the camera starts after the two start delays. Videos are recorded
+    /// into `captures`.
     EKycStepThreeLivenessCamera(const Services &services, Clock &clock,
                                 EKycStepThreeLivenessNotifier &notifier,
-                                QList<CameraDescription> cameras, QObject *parent = nullptr);
+                                QList<CameraDescription> cameras, const CaptureFolder &captures,
+                                QObject *parent = nullptr);
     ~EKycStepThreeLivenessCamera() override;
 
     CameraController *controller() const { return m_camera.controller(); }
     bool isCameraReady() const { return m_camera.isReady(); }
     bool hasCamera() const { return !m_cameras.isEmpty(); }
+    const QString &cameraProblem() const { return m_cameraProblem; }
     bool canSwitchCamera() const { return m_cameras.size() > 1; }
     int cameraIndex() const { return m_cameraIndex; }
     int countdown() const { return m_countdown; }
@@ -70,8 +82,9 @@ public:
     /// The record button.
     Q_INVOKABLE void startVideoRecording();
     Q_INVOKABLE void switchCamera();
-    /// The X control: back to a fresh instruction screen.
-    Q_INVOKABLE void close();
+    /// The X control: back to the instruction screen below when there is one (`toInstruction`,
+    /// which the screen knows), else a new one in place of this screen.
+    Q_INVOKABLE void close(bool toInstruction);
 
     /// The two verdicts of the face checks (public for the tests that feed them directly).
     void onFaceLivenessCallback(bool isValid, const std::string &name);
@@ -100,6 +113,8 @@ private:
     void cancelCountdown();
     void onWentToBackground();
     void onCameToForeground();
+    void onPagesChanged();
+    void setCameraProblem(const QString &problem);
 
     enum Request
     {
@@ -126,6 +141,15 @@ private:
     AppForeground m_foreground;
     /// The camera was in use (or due to start) when the app went to the background.
     bool m_reopenInFront = false;
+    /// Step four closed while another screen covered this one: the camera opens once it is on
+    /// top again.
+    bool m_reopenOnTop = false;
+    /// The app went to the background while filming: the customer is told once it is back.
+    bool m_recordingInterrupted = false;
+    /// Until then (clock time) the bubble keeps saying that the recording was stopped.
+    qint64 m_noticeUntilMs = 0;
+    QString m_cameraProblem;
+    const CaptureFolder &m_captures;
 };
 
 } // namespace ekyc

@@ -3,6 +3,7 @@
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_camera.h"
+#include "ekyc/step_three/ekyc_step_three_notifier.h"
 
 #include <QJSEngine>
 
@@ -38,9 +39,10 @@ void EKycStepThreeLivenessNotifier::clearData()
 EKycStepThreeLivenessCamera *EKycStepThreeLivenessNotifier::createLiveness(QObject *screen)
 {
     // Owned by the screen: the camera and the face-check workers end with it, never later.
-    auto *liveness =
-        new EKycStepThreeLivenessCamera(m_services, m_clock ? *m_clock : m_services.clock, *this,
-                                        m_registry.get<EKycStepOneNotifier>().cameras(), screen);
+    auto *liveness = new EKycStepThreeLivenessCamera(
+        m_services, m_clock ? *m_clock : m_services.clock, *this,
+        m_registry.get<EKycStepOneNotifier>().cameras(),
+        m_registry.get<EKycStepThreeNotifier>().captureFolder(), screen);
     QJSEngine::setObjectOwnership(liveness, QJSEngine::CppOwnership);
     return liveness;
 }

@@ -9,15 +9,14 @@
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/build_settings.h"
 #include "ekyc/platform/navigator.h"
+#include "ekyc/platform/platform.h"
 #include "ekyc/platform/services.h"
 #include "ekyc/platform/url_launcher.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QJSEngine>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -34,13 +33,14 @@ QByteArray encodeJpeg(const QImage &image)
 }
 
 /// Writes the photograph where the upload reads it, replacing an earlier one.
-void writeTemporaryFile(const QString &path, const QByteArray &bytes)
+QString writeCaptureFile(const CaptureFolder &folder, const QString &name, const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         throw ApiError(QStringLiteral("the card photograph could not be encoded"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ApiError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    std::optional<QString> path = folder.write(name, bytes);
+    if (!path)
+        throw ApiError(QStringLiteral("the card photograph could not be written"));
+    return *path;
 }
 
 /// Detached from the upload, which has completed by then: the camera comes back once the
@@ -60,7 +60,10 @@ EKycStepThreeNotifier::EKycStepThreeNotifier(const Services &services, StateRegi
     , m_services(services)
     , m_registry(registry)
     , m_requests(services.navigator, {Upload})
+    , m_captureFolder(services.platform.cacheDirectory())
 {
+    // Made now, at the module's start: a run that ended during an upload (killed, crashed)
+    // could not delete its photographs or its video, and this one starts with none of them left.
     connect(&m_requests, &RequestTracker::changed, this, &EKycStepThreeNotifier::changed);
 }
 
@@ -232,11 +235,11 @@ QCoro::Task<> EKycStepThreeNotifier::uploadCard(Side side, QImage crop, CaptureC
     const QByteArray jpeg = encodeJpeg(crop);
     front ? setCapturedFrontImage(crop) : setCapturedBackImage(crop);
     const QString name = front ? QStringLiteral("front") : QStringLiteral("back");
-    const QString file = QDir::tempPath() + u'/' + name + QStringLiteral(".jpg");
 
+    QString file;
     std::optional<ApiResponse> response;
     try {
-        writeTemporaryFile(file, jpeg);
+        file = writeCaptureFile(m_captureFolder, name + QStringLiteral(".jpg"), jpeg);
         response = co_await ApiHelper(m_services)
                        .upload(QString::fromLatin1(front ? frontPath : backPath), file, name);
     } catch (const std::exception &error) {
@@ -245,7 +248,8 @@ QCoro::Task<> EKycStepThreeNotifier::uploadCard(Side side, QImage crop, CaptureC
         Log(QStringLiteral("step three: the %1 upload failed").arg(name));
     }
     // The photograph of an identity card is personal data: nothing keeps it once it was sent.
-    QFile::remove(file);
+    if (!file.isEmpty())
+        QFile::remove(file);
     if (request.orphaned())
         co_return;
     if (!request.current()) {

@@ -2,6 +2,7 @@
 
 #include "ekyc/apis/models/response/capture_front_response_model.h"
 #include "ekyc/platform/request_tracker.h"
+#include "ekyc/step_three/capture_folder.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -66,6 +67,8 @@ public:
     bool isCaptureBackCameraError() const { return m_isBackError; }
     /// A card upload is running (derived from the running requests).
     bool isLoading() const { return m_requests.isRunning(Upload); }
+    /// Where the photographs and the face video wait for their upload.
+    const CaptureFolder &captureFolder() const { return m_captureFolder; }
     /// The last front answer; its "doe" goes to the back review screen.
     const std::optional<CaptureFrontResponseModel> &captureFrontResponseModel() const
     {
@@ -134,6 +137,7 @@ private:
     const Services &m_services;
     StateRegistry &m_registry;
     RequestTracker m_requests;
+    CaptureFolder m_captureFolder;
 
     bool m_isCapturedFrontImage = false;
     QImage m_capturedFrontImage;

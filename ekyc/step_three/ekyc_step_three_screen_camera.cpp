@@ -55,6 +55,8 @@ EKycStepThreeScreenCamera::start(CameraDescription camera)
             co_return Start::Dropped;
     }
     m_controller = m_config.getCameraController(camera);
+    if (!m_videoDirectory.isEmpty())
+        m_controller->setVideoDirectory(m_videoDirectory);
     m_opening = m_controller.get();
     emit changed();
     const CameraResult opened = co_await m_opening->initialize();

@@ -37,6 +37,8 @@ public:
     bool isStarting() const { return m_isStarting; }
     /// The preview shows nothing until the next start has opened its camera.
     void markNotReady();
+    /// The folder the cameras opened from now on record their videos to.
+    void setVideoDirectory(const QString &directory) { m_videoDirectory = directory; }
 
     /// Releases the camera in use, then opens `camera`; a start already under way makes this
     /// do nothing, unless that start's camera was released while it opened.
@@ -51,6 +53,7 @@ signals:
 private:
     AppConfig &m_config;
     std::unique_ptr<CameraController> m_controller;
+    QString m_videoDirectory;
     bool m_isReady = false;
     bool m_isStarting = false;
     /// The controller the start under way is opening, if it is still the one in use.

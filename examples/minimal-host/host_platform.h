@@ -3,6 +3,8 @@
 #include "ekyc/platform/platform.h"
 #include "ekyc/platform/url_launcher.h"
 
+#include <QStandardPaths>
+
 #include <functional>
 
 /// The operating system as this host sees it: not iOS, no inset, and closing the module's view
@@ -18,6 +20,10 @@ public:
     bool isIOS() const override { return false; }
     double bottomInset() const override { return 0; }
     void closeModuleView() override { m_closeView(); }
+    QString cacheDirectory() const override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    }
 
 private:
     std::function<void()> m_closeView;

@@ -378,7 +378,9 @@ def autopilot(host, backend, persona, platform, shots, size=DEFAULT_SIZE):
     temp = shots + ".tmp"
     shutil.rmtree(temp, ignore_errors=True)
     os.makedirs(temp)
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software", TMPDIR=temp)
+    # The module keeps its uploads in the app's cache folder: the run's own as well.
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software", TMPDIR=temp,
+               XDG_CACHE_HOME=temp)
     config = shots + ".config.json"
     with open(config, "w", encoding="utf-8") as f:
         json.dump(HOST_CONFIG, f, ensure_ascii=False)

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,16 @@ SimulatedCameraFixture::SimulatedCameraFixture(DesktopPlatform::Os os)
 {
     m_previousTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.path().toLocal8Bit());
+    h.platform.setCacheDirectory(temp.path());
+}
+
+QStringList SimulatedCameraFixture::filesLeft(const QString &pattern) const
+{
+    QStringList left;
+    QDirIterator files(temp.path(), {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        left.append(files.next());
+    return left;
 }
 
 SimulatedCameraFixture::~SimulatedCameraFixture()

@@ -110,6 +110,9 @@ protected:
     CameraService &cameras() override { return simulated; }
     /// Starts the harness's own module, whose camera service lists `list` and opens none.
     void startWithoutWorkingCamera(QList<CameraDescription> list);
+    /// The files named like `pattern` anywhere in the test's temporary folder, which is also the
+    /// module's cache folder.
+    QStringList filesLeft(const QString &pattern) const;
 
     SimulatedCameraService simulated{h.platform, QStringLiteral("empty"), false};
 

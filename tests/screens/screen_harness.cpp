@@ -35,6 +35,8 @@ ScreenHarness::ScreenHarness(std::optional<QString> configReply, DesktopPlatform
     // Nothing answers here, so the banner shows its own mark, as it does offline.
     settings.defaultLogoUrl =
         QStringLiteral("http://127.0.0.1:%1/logo.png").arg(RawHttpServer::unusedPort());
+    // The photographs and videos the module keeps stay in the test's own folders.
+    platform.setCacheDirectory(pages.filePath(QStringLiteral("cache")));
 
     expectsConfig = configReply.has_value();
     if (configReply) {

@@ -14,7 +14,6 @@
 #include "ekyc/step_three/ekyc_step_three_notifier.h"
 
 #include <QCoro/QCoroTask>
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -76,8 +75,8 @@ protected:
     }
     QStringList filesLeft() const
     {
-        return QDir(temp.path())
-            .entryList({QStringLiteral("*.jpg"), QStringLiteral("*.mp4")}, QDir::Files);
+        return SimulatedCameraFixture::filesLeft(QStringLiteral("*.jpg")) +
+               SimulatedCameraFixture::filesLeft(QStringLiteral("*.mp4"));
     }
 };
 
@@ -204,13 +203,26 @@ TEST_F(Interruptions, RecordingAbandonedInTheBackgroundLeavesNoVideoAndSendsNoth
     EXPECT_TRUE(h.server.requests.isEmpty());
     EXPECT_EQ(liveness()->controller(), nullptr);
 
+    const QString stopped =
+        QString::fromUtf8(EKycStepThreeLivenessCamera::recordingInterruptedMessage);
+    EXPECT_EQ(state.livenessMessage(), stopped);
+
     AppState::bringToForeground();
     ASSERT_TRUE(cameraBack());
     EXPECT_EQ(liveness()->cameraIndex(), 1);
     EXPECT_EQ(state.saptureButtonState(), Notifier::notReady);
+    // Told why he films again, for a few seconds, whatever the face checks say meanwhile; the
+    // button follows them as before.
+    EXPECT_EQ(text(QStringLiteral("livenessMessage")), stopped);
+    liveness()->onFaceLivenessCallback(true, "VALID");
+    EXPECT_EQ(text(QStringLiteral("livenessMessage")), stopped);
+    EXPECT_EQ(state.saptureButtonState(), Notifier::ready);
+    clock.advance(EKycStepThreeLivenessCamera::interruptedNoticeMs);
+    liveness()->onFaceLivenessCallback(true, "VALID");
+    EXPECT_EQ(text(QStringLiteral("livenessMessage")), u"Vui lòng ấn nút quay");
     EXPECT_EQ(liveness()->countdown(), EKycStepThreeLivenessCamera::countdownSeconds);
-    EXPECT_FALSE(liveness()->controller()->isRecordingVideo());
     h.screenshot(QStringLiteral("interruptions-liveness-back-in-app"));
+    EXPECT_FALSE(liveness()->controller()->isRecordingVideo());
     EXPECT_TRUE(h.server.requests.isEmpty());
 }
 

@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace ekyc::test {
@@ -178,10 +180,7 @@ protected:
     {
         return shown(QString::fromLatin1(key) + QStringLiteral("_button_0"));
     }
-    QStringList videosLeft() const
-    {
-        return QDir(temp.path()).entryList({QStringLiteral("*.mp4")}, QDir::Files);
-    }
+    QStringList videosLeft() const { return filesLeft(QStringLiteral("*.mp4")); }
 };
 
 QString platformName(DesktopPlatform::Os os)
@@ -252,6 +251,13 @@ TEST_P(LivenessScreen, PromptsFollowTheHeadAndTheVideoIsSent)
     EXPECT_EQ(state().saptureButtonState(), EKycStepThreeLivenessNotifier::recording);
     EXPECT_EQ(liveness()->promptStep(), -1);
     EXPECT_EQ(text(QStringLiteral("livenessCountdown")), u"00:07");
+    // The prompt follows the press at once, and the camera stays the one that films.
+    EXPECT_EQ(text(QStringLiteral("livenessMessage")), u"Vui lòng để chính giữa khuôn mặt");
+    EXPECT_FALSE(item(QStringLiteral("livenessSwitchCamera"))->property("enabled").toBool());
+    EXPECT_LT(item(QStringLiteral("livenessSwitchCamera"))->opacity(), 1.0);
+    tap(QStringLiteral("livenessSwitchCamera"));
+    EXPECT_EQ(liveness()->cameraIndex(), 1);
+    EXPECT_TRUE(camera()->isRecordingVideo());
 
     // Each prompt is shown one detection after the move that called for it.
     const struct
@@ -319,6 +325,12 @@ TEST_P(LivenessScreen, FailedUploadsShowTheirTextsAndTheThirdEndsTheAttempts)
         if (attempt == 0) {
             EXPECT_TRUE(shown(QStringLiteral("livenessUploading")));
             EXPECT_EQ(text(QStringLiteral("livenessMessage")), u"Đang xử lý video");
+            EXPECT_FALSE(
+                item(QStringLiteral("livenessSwitchCamera"))->property("enabled").toBool());
+            // The video being sent is readable by this user only.
+            ASSERT_EQ(videosLeft().size(), 1);
+            EXPECT_EQ(std::filesystem::status(videosLeft().front().toStdString()).permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
             h.screenshot(shot + QStringLiteral("uploading"));
             const RecordedRequest &sent = h.server.requests.front();
             EXPECT_TRUE(sent.target.endsWith("user-api/lead-auth/private/api/pid/liveness"));
@@ -384,20 +396,66 @@ TEST_P(LivenessScreen, TheScreenIsHeldWhileTheVideoIsSent)
     EXPECT_TRUE(videosLeft().isEmpty());
 }
 
-// Closing the screen in the middle of a recording leaves no video behind either.
-TEST_P(LivenessScreen, CloseWhileRecordingLeavesNoVideo)
+// Any other status than 200 is a failed attempt, even with a body that says SUCCESS: the error
+// dialog with the default text, no step four.
+TEST_P(LivenessScreen, AnAnswerOtherThan200FailsWhateverItsBodySays)
 {
     start(h.server.baseUrl());
     ASSERT_TRUE(openLiveness());
-    ASSERT_TRUE(judge(QStringLiteral("face"), 1000));
-    tap(QStringLiteral("livenessRecordButton"));
-    ASSERT_TRUE(h.waitUntil([&] { return camera() && camera()->isRecordingVideo(); }));
-    ASSERT_TRUE(recordSecond(QStringLiteral("face")));
-    tap(QStringLiteral("livenessClose"));
-    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLivenessInstruction")));
-    clock.advance(10 * 1000);
-    EXPECT_TRUE(h.waitUntil([&] { return videosLeft().isEmpty(); }));
-    EXPECT_TRUE(h.server.requests.isEmpty());
+    const int statuses[] = {500, 201};
+    for (const int status : statuses) {
+        SCOPED_TRACE(status);
+        h.server.enqueue(ScriptedAnswer::json(
+            status, R"({"status":"SUCCESS","code":"LIV-00","message":"Thành công"})"));
+        ASSERT_TRUE(recordVideo());
+        ASSERT_TRUE(dialogShown(EKycStepThreeLivenessCamera::errorDialogKey));
+        EXPECT_TRUE(
+            h.findText(QString::fromUtf8(EKycStepThreeLivenessCamera::defaultErrorMessage)));
+        EXPECT_FALSE(item(QStringLiteral("stepFourStandIn")));
+        EXPECT_TRUE(videosLeft().isEmpty());
+        // The transport's toast said it too; it lies over the record button until it goes.
+        const QString generic = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
+        EXPECT_TRUE(h.findText(generic));
+        tap(QStringLiteral("alert_dialog_liveness_error_button_0"));
+        ASSERT_TRUE(cameraBack());
+        ASSERT_TRUE(h.waitUntil([&] { return !h.findText(generic); }));
+    }
+    EXPECT_EQ(liveness()->failedAttempts(), 2);
+    EXPECT_EQ(h.server.requests.size(), 2);
+}
+
+// The X control, also in the middle of a recording: back to the instruction screen it came
+// from (not a second one above it), or a new one in its place when it came from elsewhere; no
+// video is left and nothing is sent.
+TEST_P(LivenessScreen, CloseReturnsToTheInstructionScreenAndLeavesNoVideo)
+{
+    start(h.server.baseUrl());
+    for (const bool fromInstruction : {true, false}) {
+        SCOPED_TRACE(fromInstruction ? "from the instruction screen" : "opened directly");
+        h.module->navigator().popToFirst();
+        h.settle();
+        QObject *instruction = nullptr;
+        if (fromInstruction) {
+            h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeLivenessInstruction"));
+            ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLivenessInstruction")));
+            instruction = h.topPage();
+        }
+        const int depth = h.module->navigator().depth();
+        ASSERT_TRUE(openLiveness());
+        ASSERT_TRUE(judge(QStringLiteral("face"), 1000));
+        tap(QStringLiteral("livenessRecordButton"));
+        ASSERT_TRUE(h.waitUntil([&] { return camera() && camera()->isRecordingVideo(); }));
+        ASSERT_TRUE(recordSecond(QStringLiteral("face")));
+        tap(QStringLiteral("livenessClose"));
+        ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLivenessInstruction")));
+        EXPECT_EQ(h.module->navigator().depth(), fromInstruction ? depth : depth + 1);
+        if (fromInstruction) {
+            EXPECT_EQ(h.topPage(), instruction);
+        }
+        clock.advance(10 * 1000);
+        EXPECT_TRUE(h.waitUntil([&] { return videosLeft().isEmpty(); }));
+        EXPECT_TRUE(h.server.requests.isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, LivenessScreen,
@@ -409,40 +467,56 @@ INSTANTIATE_TEST_SUITE_P(Platforms, LivenessScreen,
 class LivenessWithoutWorkingCamera : public LivenessScreen
 {};
 
-// No camera at all: the record button says so and no face checks run; one camera: it is used.
-TEST_P(LivenessWithoutWorkingCamera, NoCameraSaysSoOneCameraIsUsed)
+// No camera at all, or one that is listed but will not open (permission refused, in use): the
+// bubble and the text under the record button say which, and the button is off and says it
+// too; a lone camera is the one the screen films with.
+TEST_P(LivenessWithoutWorkingCamera, ACameraThatCannotFilmSaysWhy)
 {
-    startWithoutWorkingCamera({});
-    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeLiveness"));
-    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLiveness")));
-    clock.advance(600);
-    h.settle();
-    EXPECT_TRUE(shown(QStringLiteral("livenessNoCamera")));
-    EXPECT_EQ(text(QStringLiteral("livenessNoCamera")), u"Lỗi, không tìm thấy camera");
-    EXPECT_EQ(item(QStringLiteral("livenessRecordButton"))->property("accessibleName").toString(),
-              u"Lỗi, không tìm thấy camera");
-    EXPECT_EQ(liveness()->faceValidation(), nullptr);
-    tap(QStringLiteral("livenessRecordButton"));
-    tap(QStringLiteral("livenessSwitchCamera"));
-    h.settle();
-    EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThreeLiveness");
-    h.screenshot(QStringLiteral("liveness-no-camera"));
-    h.module->navigator().pop();
-    h.settle();
-
     const CameraDescription only{QStringLiteral("only"), LensDirection::Back, 90};
-    h.module->registry().get<EKycStepOneNotifier>().setCameras({only});
-    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeLiveness"));
-    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLiveness")));
-    clock.advance(600);
-    h.settle();
-    EXPECT_EQ(liveness()->cameraIndex(), 0);
-    ASSERT_NE(liveness()->faceValidation(), nullptr);
-    EXPECT_EQ(liveness()->faceValidation()->sdkConfig().camera.lensDirection,
-              ekyc_sdk::CameraLensDirection::back);
-    EXPECT_FALSE(shown(QStringLiteral("livenessNoCamera")));
-    EXPECT_TRUE(std::any_of(h.log.lines.begin(), h.log.lines.end(),
-                            [](const QString &line) { return line.contains(u"one camera only"); }));
+    const struct
+    {
+        const char *name;
+        QList<CameraDescription> cameras;
+        const char *message;
+    } cases[] = {
+        {"none", {}, EKycStepThreeLivenessCamera::noCameraMessage},
+        {"one that cannot open", {only}, EKycStepThreeLivenessCamera::cameraFailedMessage},
+    };
+    startWithoutWorkingCamera({});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        h.module->registry().get<EKycStepOneNotifier>().setCameras(c.cameras);
+        h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeLiveness"));
+        ASSERT_TRUE(open(QStringLiteral("EKycStepThreeLiveness")));
+        clock.advance(2 * EKycStepThreeLivenessCamera::startDelayMs);
+        const QString message = QString::fromUtf8(c.message);
+        ASSERT_TRUE(
+            h.waitUntil([&] { return text(QStringLiteral("livenessNoCamera")) == message; }));
+        EXPECT_TRUE(shown(QStringLiteral("livenessNoCamera")));
+        EXPECT_EQ(text(QStringLiteral("livenessMessage")), message);
+        QQuickItem *record = item(QStringLiteral("livenessRecordButton"));
+        EXPECT_EQ(record->property("accessibleName").toString(), message);
+        EXPECT_FALSE(record->property("enabled").toBool());
+        tap(QStringLiteral("livenessRecordButton"));
+        tap(QStringLiteral("livenessSwitchCamera"));
+        h.settle();
+        EXPECT_EQ(h.topPage()->objectName(), u"EKycStepThreeLiveness");
+        EXPECT_EQ(state().saptureButtonState(), EKycStepThreeLivenessNotifier::notReady);
+        if (c.cameras.isEmpty()) {
+            EXPECT_EQ(liveness()->faceValidation(), nullptr);
+        } else {
+            EXPECT_EQ(liveness()->cameraIndex(), 0);
+            ASSERT_NE(liveness()->faceValidation(), nullptr);
+            EXPECT_EQ(liveness()->faceValidation()->sdkConfig().camera.lensDirection,
+                      ekyc_sdk::CameraLensDirection::back);
+        }
+        h.screenshot(
+            QStringLiteral("liveness-camera-%1")
+                .arg(c.cameras.isEmpty() ? QStringLiteral("none") : QStringLiteral("failed")));
+        h.module->navigator().pop();
+        h.settle();
+    }
+    EXPECT_TRUE(h.server.requests.isEmpty());
 }
 
 // The controls stay reachable on the smallest phone and the largest.
@@ -470,6 +544,20 @@ TEST_P(LivenessWithoutWorkingCamera, ControlsFitTheSmallestAndLargestPhone)
             EXPECT_GE(box.top(), 0) << name;
             EXPECT_LE(box.bottom(), size.height()) << name;
         }
+        // The oval is round (its drawn proportions at every size), inside the band the face
+        // checks look at, below the bubble and above the countdown.
+        const QRectF oval = item(QStringLiteral("livenessFaceOverlay"))->property("oval").toRectF();
+        const auto sceneBox = [&](const char *name) {
+            QQuickItem *found = item(QString::fromLatin1(name));
+            return found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+        };
+        EXPECT_GT(oval.height(), 150);
+        EXPECT_NEAR(oval.width() / oval.height(), 125.0 / 170.0, 0.001);
+        EXPECT_NEAR(oval.center().x(), size.width() / 2.0, 0.5);
+        EXPECT_GE(oval.top(), EKycStepThreeLivenessCamera::maskTop);
+        EXPECT_LE(oval.bottom(), size.height() - EKycStepThreeLivenessCamera::maskTop);
+        EXPECT_LE(sceneBox("livenessBubble").bottom(), oval.top());
+        EXPECT_GE(sceneBox("livenessCountdown").top(), oval.bottom());
         h.screenshot(QStringLiteral("liveness-%1x%2").arg(size.width()).arg(size.height()));
         h.module->navigator().pop();
         h.settle();

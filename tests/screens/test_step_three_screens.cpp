@@ -6,13 +6,19 @@
 #include "desktop/camera/simulated_camera_controller.h"
 #include "ekyc/main/state_registry.h"
 #include "ekyc/platform/navigator.h"
+#include "ekyc/step_three/capture_folder.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"
+#include "ekyc/step_three/ekyc_step_three_notifier.h"
 
 #include "sandbox_context.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLockFile>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace ekyc::test {
 namespace {
@@ -87,9 +93,12 @@ protected:
             return picture && picture->property("status").toInt() == 1; // Image.Ready
         });
     }
-    QStringList photographsLeft() const
+    QStringList photographsLeft() const { return filesLeft(QStringLiteral("*.jpg")); }
+    QRectF sceneBoxOf(const QString &name) const
     {
-        return QDir(temp.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        QQuickItem *found = item(name);
+        return found ? found->mapRectToScene(QRectF(0, 0, found->width(), found->height()))
+                     : QRectF();
     }
 };
 
@@ -326,6 +335,11 @@ TEST_F(StepThreeScreens, BackendRefusalsKeepTheCustomerOnTheCaptureScreen)
         {"401",
          ScriptedAnswer::json(401, R"({"status":"FAIL","message":"Phiên làm việc đã hết hạn"})"),
          "Phiên làm việc đã hết hạn"},
+        // Another status than 200 reads no card, whatever the body says; the transport's toast
+        // says so and the message shown before stays.
+        {"500 that says SUCCESS",
+         ScriptedAnswer::json(500, R"({"status":"SUCCESS","message":"","data":{"pid":"1"}})"),
+         "Phiên làm việc đã hết hạn"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,6 +469,117 @@ TEST_F(StepThreeScreens, CameraSwitchTurnsToTheOtherCameraAndBack)
                   SimulatedCameraService::cameras().at(expected).sensorOrientation);
     }
     h.screenshot(QStringLiteral("step-three-back-camera"));
+}
+
+// The picture inside the drawn window is what the check crops and sends: the window and the
+// check's mask are one rectangle at both phone sizes and after the window changed size, and a
+// two-line message leaves the capture button whole, with nothing to scroll.
+TEST_F(StepThreeScreens, TheDrawnWindowIsTheCheckedMaskAtEverySize)
+{
+    start(h.server.baseUrl(), largePhone);
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCamera")));
+    for (const QSize size : {largePhone, QSize(320, 568)}) {
+        SCOPED_TRACE(size.width());
+        h.window.resize(size);
+        h.window.grabWindow();
+        h.settle();
+        ASSERT_TRUE(showScene(QStringLiteral("EKycStepThreeFrontCamera"),
+                              QStringLiteral("card-cccd-front-glare")));
+        tap(QStringLiteral("stepThreeFrontCaptureButton"));
+        ASSERT_TRUE(shown(QStringLiteral("stepThreeFrontError")));
+        h.window.grabWindow();
+        h.settle();
+        if (size.width() == 320) {
+            EXPECT_GE(
+                item(QStringLiteral("stepThreeFrontErrorText"))->property("lineCount").toInt(), 2);
+        }
+
+        const auto sceneBox = [&](const char *name) {
+            return sceneBoxOf(QString::fromLatin1(name));
+        };
+        const ekyc_sdk::SdkConfig &checked =
+            cameraOf(QStringLiteral("EKycStepThreeFrontCamera"))->cardValidation()->sdkConfig();
+        const QRectF mask(checked.maskView.left, checked.maskView.top, checked.maskView.width,
+                          checked.maskView.height);
+        EXPECT_EQ(sceneBox("stepThreeFrontWindow"), mask);
+        EXPECT_EQ(QSizeF(checked.screenSize.width, checked.screenSize.height), QSizeF(size));
+        const QRectF screen(QPointF(0, 0), QSizeF(size));
+        for (const char *whole : {"stepThreeFrontCaptureButton", "stepThreeFrontError",
+                                  "stepThreeFrontInstruction", "stepThreeFrontBackArrow"}) {
+            EXPECT_TRUE(screen.contains(sceneBox(whole))) << whole;
+        }
+        EXPECT_FALSE(
+            sceneBox("stepThreeFrontCaptureButton").intersects(sceneBox("stepThreeFrontError")));
+        EXPECT_FALSE(sceneBox("stepThreeFrontInstruction").intersects(mask));
+        QQuickItem *flick = item(QStringLiteral("stepThreeFrontFlick"));
+        EXPECT_EQ(flick->property("contentHeight").toReal(), flick->height()) << "nothing scrolls";
+        h.screenshot(
+            QStringLiteral("step-three-front-message-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    // However long the backend's message, the button keeps its place; the message scrolls.
+    const QRectF button = sceneBoxOf(QStringLiteral("stepThreeFrontCaptureButton"));
+    state().setCaptureFrontCameraErrorMessage(QStringLiteral(
+        "Ảnh giấy tờ bị mờ, thiếu góc hoặc không đọc được thông tin, vui lòng chụp lại ở nơi đủ "
+        "ánh sáng, giữ giấy tờ thẳng và nằm trọn trong khung, không để ngón tay che thông tin."));
+    h.window.grabWindow();
+    h.settle();
+    EXPECT_EQ(sceneBoxOf(QStringLiteral("stepThreeFrontCaptureButton")), button);
+    EXPECT_TRUE(item(QStringLiteral("stepThreeFrontErrorArea"))->property("interactive").toBool());
+    h.screenshot(QStringLiteral("step-three-front-long-message-320x568"));
+}
+
+// A host killed during an upload left photographs and a video behind: the next start removes
+// them, but not the folder of a run still going. What this run writes is readable by this user
+// only while it is sent, and gone afterwards.
+TEST_F(StepThreeScreens, CrashLeftoversGoAtTheNextStartAndNewPhotographsArePrivate)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(temp.path().toStdString()) / CaptureFolder::folderName;
+    fs::create_directories(base / "run-killed");
+    const struct
+    {
+        fs::path file;
+        bool left;
+    } files[] = {
+        {base / "run-killed" / "front.jpg", false},
+        {base / "run-killed" / "REC_0b7f.mp4", false},
+        {base / "back.jpg", false},
+        {base / "run-running" / "back.jpg", true},
+    };
+    // Another host that is still running holds its folder's lock.
+    QLockFile running(QString::fromStdString((base / "run-running.lock").string()));
+    ASSERT_TRUE(running.tryLock(0));
+    fs::create_directories(base / "run-running");
+    for (const auto &f : files)
+        QFile(QString::fromStdString(f.file.string())).open(QIODevice::WriteOnly);
+
+    start(h.server.baseUrl());
+    for (const auto &f : files) {
+        EXPECT_EQ(fs::exists(f.file), f.left) << f.file;
+    }
+    EXPECT_FALSE(fs::exists(base / "run-killed"));
+
+    h.server.enqueue(ScriptedAnswer::held(frontAnswer));
+    h.module->navigator().pushScreen(QStringLiteral("EKycStepThreeFrontCamera"));
+    ASSERT_TRUE(
+        openCamera(QStringLiteral("EKycStepThreeFrontCamera"), QStringLiteral("card-cccd-front")));
+    tap(QStringLiteral("stepThreeFrontCaptureButton"));
+    ASSERT_TRUE(h.waitUntil([&] { return h.server.requests.size() == 1; }));
+    const QString photograph = state().captureFolder().filePath(QStringLiteral("front.jpg"));
+    ASSERT_TRUE(QFile::exists(photograph));
+    const auto mode = [](const QString &path) {
+        return fs::status(path.toStdString()).permissions();
+    };
+    EXPECT_EQ(mode(photograph), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(state().captureFolder().path()), fs::perms::owner_all);
+    EXPECT_EQ(mode(state().captureFolder().base()), fs::perms::owner_all);
+
+    ASSERT_TRUE(h.server.releaseHeld());
+    ASSERT_TRUE(open(QStringLiteral("EKycStepThreeFrontCameraReview")));
+    EXPECT_FALSE(QFile::exists(photograph));
+    EXPECT_EQ(photographsLeft(),
+              QStringList{QString::fromStdString((base / "run-running" / "back.jpg").string())});
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "ekyc/platform/camera/camera_controller.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QUuid>
 
 namespace ekyc {
 
@@ -167,6 +170,18 @@ QCoro::Task<VideoFileResult> CameraController::endRecording()
 QCoro::Task<> CameraController::closeCamera()
 {
     co_return;
+}
+
+QString CameraController::newVideoFile() const
+{
+    const QDir folder(m_videoDirectory.isEmpty() ? QDir::tempPath() : m_videoDirectory);
+    const QString path = folder.filePath(
+        QStringLiteral("REC_%1.mp4").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return {};
+    return path;
 }
 
 void CameraController::setPreviewSize(QSize size)

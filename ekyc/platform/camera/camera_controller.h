@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE virtual void setVideoOutputSink(QObject *sink) { Q_UNUSED(sink); }
     /// The path of the last finished recording ("" before the first).
     QString lastVideoFile() const { return m_lastVideoFile; }
+    /// The folder the next recordings go to; the system's temporary folder unless set.
+    void setVideoDirectory(const QString &directory) { m_videoDirectory = directory; }
 
 signals:
     void changed();
@@ -84,6 +86,10 @@ protected:
     void setPreviewImage(QImage image);
     /// Hands one frame to the stream's listener, if a stream runs.
     void deliverImage(const CameraFrame &frame);
+    /// Creates the file of a new recording ("REC_<uuid>.mp4" in the video folder), empty and
+    /// readable by this user only, so the video is never open to others while it is written;
+    /// "" when it cannot be created.
+    QString newVideoFile() const;
 
 private:
     std::optional<QString> notUsable() const;
@@ -98,6 +104,7 @@ private:
     QImage m_previewImage;
     ImageListener m_listener;
     QString m_lastVideoFile;
+    QString m_videoDirectory;
 };
 
 } // namespace ekyc

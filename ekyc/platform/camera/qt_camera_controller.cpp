@@ -4,11 +4,9 @@
 
 #include <QCameraDevice>
 #include <QCoro/QCoroSignal>
-#include <QDir>
 #include <QMediaDevices>
 #include <QMediaFormat>
 #include <QUrl>
-#include <QUuid>
 #include <QVideoFrame>
 
 #include <chrono>
@@ -119,15 +117,15 @@ void QtCameraController::onFrame(const QVideoFrame &frame)
 
 QCoro::Task<CameraResult> QtCameraController::beginRecording()
 {
+    const QString path = newVideoFile();
+    if (path.isEmpty())
+        co_return CameraResult::failure(QStringLiteral("RecordingFailed: no file for the video"));
     m_recorder = std::make_unique<QMediaRecorder>();
     m_session.setRecorder(m_recorder.get());
     QMediaFormat format(QMediaFormat::MPEG4);
     format.setVideoCodec(QMediaFormat::VideoCodec::H264);
     m_recorder->setMediaFormat(format);
-    m_recorder->setOutputLocation(QUrl::fromLocalFile(
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("REC_%1.mp4")
-                          .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)))));
+    m_recorder->setOutputLocation(QUrl::fromLocalFile(path));
     m_recorder->record();
     if (m_recorder->error() != QMediaRecorder::NoError) {
         const QString reason = m_recorder->errorString();

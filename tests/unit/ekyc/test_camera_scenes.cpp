@@ -120,7 +120,8 @@ protected:
     {
         EKycStepThreeLivenessCamera screen(t.services, t.clock,
                                            registry.get<EKycStepThreeLivenessNotifier>(),
-                                           SimulatedCameraService::cameras());
+                                           SimulatedCameraService::cameras(),
+                                           registry.get<EKycStepThreeNotifier>().captureFolder());
         screen.initVARNELSDK(GetParam().screen.width(), GetParam().screen.height());
         return screen.faceValidation()->sdkConfig();
     }

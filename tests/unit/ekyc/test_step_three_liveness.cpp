@@ -4,6 +4,7 @@
 #include "ekyc/main/state_registry.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_camera.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
+#include "ekyc/step_three/ekyc_step_three_notifier.h"
 
 #include "support/test_services.h"
 
@@ -26,12 +27,14 @@ protected:
     TestServices t;
     StateRegistry registry{t.services};
     Notifier &state = registry.get<Notifier>();
-    EKycStepThreeLivenessCamera screen{t.services, t.clock, state, {}};
+    EKycStepThreeLivenessCamera screen{
+        t.services, t.clock, state, {}, registry.get<EKycStepThreeNotifier>().captureFolder()};
 };
 
 TEST_F(LivenessVerdicts, EachVerdictShowsItsMessageAndButtonState)
 {
-    EXPECT_EQ(state.livenessMessage(), u"Vui lòng đưa mặt vào khung hình");
+    // No camera here, which the bubble says until the first verdict.
+    EXPECT_EQ(state.livenessMessage(), u"Lỗi, không tìm thấy camera");
     const struct
     {
         const char *name;

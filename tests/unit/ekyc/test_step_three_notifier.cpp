@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -62,15 +63,11 @@ class StepThreeNotifierTest : public ApiFixture
 protected:
     StepThreeNotifierTest()
     {
-        // Each test has a temporary folder of its own, so parallel runs never share a photograph.
-        m_previousTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toLocal8Bit());
         ts.data.setValue(QStringLiteral("JWT"));
         // The capture screen the upload starts from.
         ts.navigator.push(QStringLiteral("EKycStepThreeFrontCamera"));
         ts.navigator.calls.clear();
     }
-    ~StepThreeNotifierTest() override { qputenv("TMPDIR", m_previousTmp); }
 
     /// Records what the upload does with the camera.
     CaptureCameraActions camera()
@@ -99,17 +96,25 @@ protected:
     }
     QStringList photographsLeft() const
     {
-        return QDir(temp.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        QStringList left;
+        QDirIterator files(temp.path(), {QStringLiteral("*.jpg")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext())
+            left.append(files.next());
+        return left;
     }
 
     QTemporaryDir temp;
+    // Each test keeps its photographs in a cache folder of its own, set before the holder that
+    // takes its folder there.
+    const bool cacheInTemp = [this] {
+        ts.platform.setCacheDirectory(temp.path());
+        return true;
+    }();
     StateRegistry registry{ts.services};
     EKycStepThreeNotifier &notifier = registry.get<EKycStepThreeNotifier>();
     std::shared_ptr<QStringList> m_cameraLog = std::make_shared<QStringList>();
     QStringList &cameraLog = *m_cameraLog;
-
-private:
-    QByteArray m_previousTmp;
 };
 
 TEST(CaptureResponseModels, ReadDefaultsAndWriteTheirKeysInOrder)

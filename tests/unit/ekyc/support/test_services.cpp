@@ -63,6 +63,7 @@ TestServices::TestServices()
     , services{config,   data, clock,   navigator, dialogs, toasts,  overlay,
                platform, urls, cameras, host,      events,  network, settings}
 {
+    platform.setCacheDirectory(cacheFolder.path());
     config.setBuildContext(navigator);
 }
 

@@ -18,6 +18,7 @@
 
 #include <QNetworkAccessManager>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace ekyc::test {
 
@@ -116,6 +117,8 @@ public:
 
     BuildSettings settings;
     ManualClock clock;
+    /// The app's cache folder the platform names: the test's own, never the user's.
+    QTemporaryDir cacheFolder;
     DesktopPlatform platform{DesktopPlatform::Os::Android, {}};
     FakeCameraService cameras;
     AppConfig config;
