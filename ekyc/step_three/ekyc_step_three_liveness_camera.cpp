@@ -13,8 +13,8 @@
 #include "ekyc/platform/navigator.h"
 #include "ekyc/platform/screen_guard.h"
 #include "ekyc/platform/services.h"
-#include "ekyc/step_three/checks_unavailable.h"
 #include "ekyc/step_three/capture_folder.h"
+#include "ekyc/step_three/checks_unavailable.h"
 #include "ekyc/step_three/ekyc_step_three_card_camera.h"
 #include "ekyc/step_three/ekyc_step_three_liveness_notifier.h"
 
