@@ -99,6 +99,18 @@ protected:
         h.module->navigator().pushScreen(QStringLiteral("EKycStepFourConfirm"));
         return open(QStringLiteral("EKycStepFourConfirm"));
     }
+    /// The final code's OTP screen, asked for from the terms against the raw test server.
+    bool openFinalCodeOnTheTestServer()
+    {
+        start(h.server.baseUrl());
+        if (!openTerms())
+            return false;
+        h.server.enqueue(
+            ScriptedAnswer::json(200, R"({"status":"SUCCESS","code":"LEAD-01",)"
+                                      R"("message":"","data":{"sessionToConfirmed":"S-1"}})"));
+        tap(QStringLiteral("stepFourConfirmAccept"));
+        return open(QStringLiteral("EKycOtp"));
+    }
     void openSuccess(const QVariantMap &data)
     {
         h.module->navigator().pushScreen(
@@ -454,13 +466,7 @@ TEST_F(FinishScreens, ContractWithoutAWebEngineSaysSoAndAgreeStillCloses)
 
 TEST_F(FinishScreens, FourthFinalResendClosesTheOtpScreenAndSendsNothing)
 {
-    start(h.server.baseUrl());
-    ASSERT_TRUE(openTerms());
-    h.server.enqueue(ScriptedAnswer::json(200,
-                                          R"({"status":"SUCCESS","code":"LEAD-01",)"
-                                          R"("message":"","data":{"sessionToConfirmed":"S-1"}})"));
-    tap(QStringLiteral("stepFourConfirmAccept"));
-    ASSERT_TRUE(open(QStringLiteral("EKycOtp")));
+    ASSERT_TRUE(openFinalCodeOnTheTestServer());
     // Three resends were granted already.
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(otp().increaseResendOtpCount());
@@ -498,13 +504,7 @@ TEST_F(FinishScreens, SystemBackClosesTheContractViewer)
 
 TEST_F(FinishScreens, TheHostGetsTheFinalMessageAsReceived)
 {
-    start(h.server.baseUrl());
-    ASSERT_TRUE(openTerms());
-    h.server.enqueue(ScriptedAnswer::json(200,
-                                          R"({"status":"SUCCESS","code":"LEAD-01",)"
-                                          R"("message":"","data":{"sessionToConfirmed":"S-1"}})"));
-    tap(QStringLiteral("stepFourConfirmAccept"));
-    ASSERT_TRUE(open(QStringLiteral("EKycOtp")));
+    ASSERT_TRUE(openFinalCodeOnTheTestServer());
     // Longer than any toast shows, with a letter and its accent where a toast would cut.
     const std::string message = std::string(299, 'x') + "e\xCC\xA3\xCC\x82" + std::string(120, 'y');
     const nlohmann::ordered_json answer = {
